@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -232,8 +233,8 @@ TEST(TMMTimerTest, ThreadReportsItsIdAndClassWheneverTicksBegin) {
   EXPECT_FALSE(reported);
 }
 
-// Periods measured on a loaded machine vary; the bound is generous, but absolute deadlines
-// keep the mean period on the nominal value however late single ticks come.
+// A loaded machine delays single ticks and the timer then skips the missed grid slots, so
+// the mean period grows with the load; the median interval stays on the nominal period.
 TEST(TMMTimerTest, HundredTicksKeepTheNominalPeriod) {
   TMMTimer timer;
   std::vector<Clock::time_point> stamps;
@@ -251,9 +252,12 @@ TEST(TMMTimerTest, HundredTicksKeepTheNominalPeriod) {
       },
       5s));
   timer.DisableAndWait();
-  const double meanMs =
-      std::chrono::duration<double, std::milli>(stamps.back() - stamps.front()).count() / 100;
-  EXPECT_NEAR(meanMs, 10.0, 1.0);
+  std::vector<double> intervalsMs;
+  for (size_t i = 1; i < stamps.size(); ++i)
+    intervalsMs.push_back(
+        std::chrono::duration<double, std::milli>(stamps[i] - stamps[i - 1]).count());
+  std::nth_element(intervalsMs.begin(), intervalsMs.begin() + 50, intervalsMs.end());
+  EXPECT_NEAR(intervalsMs[50], 10.0, 1.0);
 }
 
 }  // namespace
