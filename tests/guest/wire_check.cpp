@@ -253,6 +253,12 @@ class Checker {
     for (const Frame& frame : sink_.frames) {
       if (AllZero(frame.Slots)) continue;  // the USB programmer's idle blocks
       if (!HasSignature(frame.Slots)) {
+        if (CutInsideSignature(frame)) {
+          cutInsideSignature_ = true;
+          report_ << "the line's last frame: " << frame.Slots.size()
+                  << " slots, cut inside the signature by the unplug\n";
+          continue;
+        }
         Fail("a frame with slots but no programming signature");
         continue;
       }
@@ -302,6 +308,14 @@ class Checker {
     }
   }
 
+  // The unplug may end the line inside the last frame's signature: that frame is the line's
+  // last, of a transfer expected cut, and its slots are the start of the signature.
+  bool CutInsideSignature(const Frame& frame) const {
+    return request_.transfers.back() == Expected::Cut && &frame == &sink_.frames.back() &&
+           frame.Write == nullptr && frame.Slots.size() < ProgrammingSignature.size() &&
+           std::equal(frame.Slots.begin(), frame.Slots.end(), ProgrammingSignature.begin());
+  }
+
   // What the controller made of it: checksums, pages and the settings of its headers.
   void CheckController() {
     const ReceivedTransfer& received = controller_.Received();
@@ -314,7 +328,9 @@ class Checker {
       Fail("the controller completed " + std::to_string(received.CompletedTransfers) +
            " transfers, not " + std::to_string(completes));
     }
-    if (received.ForeignFrames != 0) Fail("foreign frames reached the controller");
+    // A frame cut inside its signature is foreign to the controller, as to a real one.
+    if (received.ForeignFrames != (cutInsideSignature_ ? 1u : 0u))
+      Fail("foreign frames reached the controller");
     if (request_.transfers.back() == Expected::Complete) {
       const PacketSettings settings = SettingsOf(request_);
       const bool settingsKept =
@@ -350,6 +366,7 @@ class Checker {
   std::map<std::string, int> writesAtSetting_;
   std::ostringstream report_;
   std::vector<std::string> failures_;
+  bool cutInsideSignature_ = false;
 };
 
 }  // namespace
