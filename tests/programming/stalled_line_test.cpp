@@ -109,6 +109,7 @@ TEST(StalledPtyClosing, AnswersWithinHalfASecond) {
   WindowHarness<TtyAdapter> window(pty.Path(), std::make_unique<StallWatch>(stalled));
   window.Activate();
   window.OnUi([&] { window.model.ChooseStandardProgrammer(); });
+  pty.HoldOutput();
   window.Press();
   std::thread tick([&] { window.Tick(); });
   stalled.get_future().wait();

@@ -53,6 +53,9 @@ class PtyPair {
     EXPECT_EQ(::ioctl(slave_, TCGETS2, &settings), 0);
     return settings;
   }
+  // The line stops taking bytes for good, as one whose device stopped reading: the kernel
+  // moves nothing more out of the slave's buffer, where an unread master still frees room.
+  void HoldOutput() { EXPECT_EQ(::ioctl(slave_, TCXONC, TCOOFF), 0); }
   // The adapter's end hangs up, as a USB-serial adapter's tty does when it is unplugged.
   void HangUp() {
     if (master_ >= 0) ::close(master_);
