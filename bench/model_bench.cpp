@@ -28,7 +28,6 @@ struct NullView : lumora::MainWindowView {
   void ShowSceneCounters(int, int) override {}
   void ShowEffectMode(int) override {}
   void ShowPreviewRunning(bool) override {}
-  void EnablePreviewTimer(bool) override {}
   void ShowProgramSlots(const std::array<lumora::CellColour, lumora::kPrograms>&) override {}
   void ShowAutoPanels(const std::array<lumora::CellColour, lumora::kAutoPrograms>&) override {}
   void ShowAutoValues(int, int, int) override {}

@@ -98,7 +98,7 @@ MainWindow::MainWindow(FileDialogs& dialogs, MessageBoxes& messages, QWidget* pa
 
   BuildShortcuts();
   BuildFileOpening();
-  Start();
+  model_.Start();
   beat_.start();
 }
 
@@ -106,11 +106,6 @@ MainWindow::~MainWindow() {
   // Removing the pages while the controls are torn down reports a tab change; the model it
   // would reach is gone by then.
   tabs_->disconnect(this);
-}
-
-void MainWindow::Start() {
-  model_.Start();
-  memoryGauge_->setMaximum(StoreCapacity);
 }
 
 void MainWindow::ShowCell(int cell, CellColour colour) {
@@ -135,11 +130,6 @@ void MainWindow::ShowEffectMode(int effectMode) {
 
 void MainWindow::ShowPreviewRunning(bool running) {
   (running ? playButton_ : stopButton_)->setChecked(true);
-}
-
-void MainWindow::EnablePreviewTimer(bool) {
-  // Nothing to start or stop: the beat steps the preview whenever the model's preview runs, so
-  // the next frame comes within 100 ms of the start.
 }
 
 void MainWindow::ShowProgramSlots(const std::array<CellColour, kPrograms>& colours) {

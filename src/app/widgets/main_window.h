@@ -39,7 +39,7 @@ class MainWindow : public QWidget, public MainWindowView {
   Q_OBJECT
 
  public:
-  // Builds the controls, then runs Start. The dialogs are used by file commands.
+  // Builds the controls, then starts the model. The dialogs are used by file commands.
   MainWindow(FileDialogs& dialogs, MessageBoxes& messages, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -58,7 +58,6 @@ class MainWindow : public QWidget, public MainWindowView {
   void ShowSceneCounters(int sceneCount, int currentScene) override;
   void ShowEffectMode(int effectMode) override;
   void ShowPreviewRunning(bool running) override;
-  void EnablePreviewTimer(bool enabled) override;
   void ShowProgramSlots(const std::array<CellColour, kPrograms>& colours) override;
   void ShowAutoPanels(const std::array<CellColour, kAutoPrograms>& colours) override;
   void ShowAutoValues(int start, int end, int loop) override;
@@ -87,7 +86,6 @@ class MainWindow : public QWidget, public MainWindowView {
   void BuildAutoPrograms(QWidget* groupBox3);
   // The keyboard: each key clicks the control it stands for, so it runs that control's handler.
   void BuildShortcuts();
-  void Start();
 
   // Tube grid and painting.
   void CellMouseDown(int cell, Qt::MouseButton button);

@@ -71,7 +71,7 @@ void MainWindow::BuildConfigTab(QWidget* page) {
   memoryGauge_ = new QProgressBar(groupBox3);
   Place(memoryGauge_, QStringLiteral("ProgressBar1"), {8, 352, 193, 16},
         tr("Zajętość pamięci sterownika"));
-  memoryGauge_->setRange(0, 128);
+  memoryGauge_->setRange(0, StoreCapacity);
   memoryGauge_->setValue(0);
   memoryGauge_->setTextVisible(false);
   QToolButton* send = MakeSpeedButton(groupBox3, QStringLiteral("SpeedButton14"),
