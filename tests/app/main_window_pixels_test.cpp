@@ -1,7 +1,9 @@
 // The main window rendered in a few states, compared pixel for pixel with reference pictures
 // taken from the window as it was built from one panel per cell and per tube.
-// LUMORA_WRITE_REFERENCE=1 writes the pictures instead of comparing them.
+// LUMORA_WRITE_REFERENCE=1 writes the pictures instead of comparing them, and fails: a run that
+// compared nothing never passes.
 #include <memory>
+#include <utility>
 
 #include <QFontInfo>
 #include <QImage>
@@ -34,7 +36,7 @@ class MainWindowPixelsTest : public QObject {
 
  private slots:
   void init();
-  void cleanup() { form_.reset(); }
+  void cleanup();
 
   void startLooksAsBefore();
   void paintedScenesDraggedTubesAndBothTabsLookAsBefore();
@@ -45,6 +47,8 @@ class MainWindowPixelsTest : public QObject {
 
   FakeDialogs dialogs_;
   std::unique_ptr<MainWindow> form_;
+  // The pictures a test function wrote instead of comparing them.
+  QStringList written_;
 };
 
 void MainWindowPixelsTest::init() {
@@ -59,6 +63,14 @@ void MainWindowPixelsTest::init() {
                           .arg(family, QString::fromLatin1(kReferenceFamily))));
 }
 
+// A test function that wrote its pictures compared nothing, so it fails once all are written.
+void MainWindowPixelsTest::cleanup() {
+  form_.reset();
+  const QStringList written = std::exchange(written_, {});
+  QVERIFY2(written.isEmpty(), qPrintable(written.join(QStringLiteral(", ")) +
+                                         QStringLiteral(" written, not compared")));
+}
+
 void MainWindowPixelsTest::Compare(const char* name) {
   // The automatic programs' squares show the last action only from the next display refresh
   // on: the pictures are of the window as that refresh leaves it, which is what the user sees.
@@ -71,6 +83,7 @@ void MainWindowPixelsTest::Compare(const char* name) {
           .filePath(QStringLiteral(LUMORA_REFERENCE_FROM_TEST "/%1.png").arg(QLatin1String(name)));
   if (qEnvironmentVariableIsSet("LUMORA_WRITE_REFERENCE")) {
     QVERIFY(shot.save(path));
+    written_.append(path);
     return;
   }
   const QImage reference = QImage(path).convertToFormat(QImage::Format_RGB32);
