@@ -32,9 +32,9 @@ class UpDown;
 
 // The main window: the tube picture, the painting tools and the two tabs. Every event goes to
 // a handler named after what it does, which forwards it to the model; the model answers
-// through the MainWindowView functions. The controls keep their object names ("SpeedButton19",
-// "Panel164", "Label20" ...) whatever their members and handlers are called: the tests, the
-// tools and the keyboard table find them by these names, so the names stay as they are.
+// through the MainWindowView functions. The controls of both windows keep their object names
+// ("SpeedButton19", "Panel164", "Label20" ...) whatever their members and handlers are called:
+// the tests, the tools and the keyboard table find them by these names, so the names stay.
 class MainWindow : public QWidget, public MainWindowView {
   Q_OBJECT
 
