@@ -1,4 +1,4 @@
-// Prints the processor time of the program's windows as a user starts them (ProgramWindows,
+// Prints the processor time of the program's windows as a user starts them (WindowSet,
 // as main makes them).
 //
 // Offscreen (no argument): idle with the display refresh running and playing a "fala1"
@@ -28,8 +28,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/program_windows.h"
-#include "app/qt_defaults.h"
+#include "app/start/qt_defaults.h"
+#include "app/start/window_set.h"
 #include "programming/adapter_choice.h"
 #include "programming/adapters/ftdi_adapter.h"
 #include "support/beside_program.h"
@@ -67,28 +67,28 @@ void LoadWave(lumora::MainWindowModel& model, int scenes) {
 }
 
 // The windows as main makes them, with the adapter a user gets by default.
-std::unique_ptr<lumora::ProgramWindows> MakeProgramWindows() {
+std::unique_ptr<lumora::WindowSet> MakeWindowSet() {
   lumora::AdapterChoice choice =
       lumora::ChooseAdapter("", [] { return std::make_unique<lumora::FtdiAdapter>(); });
-  return std::make_unique<lumora::ProgramWindows>(std::move(choice.Adapter));
+  return std::make_unique<lumora::WindowSet>(std::move(choice.Adapter));
 }
 
 // Run by the windowed measurement: the program's windows playing "fala1" until stopped.
 int PlayUntilStopped() {
-  auto windows = MakeProgramWindows();
-  lumora::TForm1& form1 = windows->MainWindow();
-  LoadWave(form1.Model(), 99);
-  form1.show();
-  form1.Model().Play();
+  auto windows = MakeWindowSet();
+  lumora::MainWindow& mainWindow = windows->Main();
+  LoadWave(mainWindow.Model(), 99);
+  mainWindow.show();
+  mainWindow.Model().Play();
   return QCoreApplication::exec();
 }
 
 // Run by the windowed measurement: idle after the programming window was shown (its timer
 // ticking at the USB pace) and closed again, until stopped.
 int IdleAfterProgramming() {
-  auto windows = MakeProgramWindows();
-  windows->MainWindow().show();
-  lumora::TForm2& programming = windows->ProgrammingWindow();
+  auto windows = MakeWindowSet();
+  windows->Main().show();
+  lumora::ProgrammingWindow& programming = windows->Programming();
   programming.show();
   QTimer::singleShot(500, &programming, &QWidget::hide);
   return QCoreApplication::exec();
@@ -174,11 +174,11 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   if (playing) return PlayUntilStopped();
   if (programmed) return IdleAfterProgramming();
-  auto windows = MakeProgramWindows();
-  lumora::TForm1& form1 = windows->MainWindow();
-  form1.show();
+  auto windows = MakeWindowSet();
+  lumora::MainWindow& mainWindow = windows->Main();
+  mainWindow.show();
   QCoreApplication::processEvents();
-  lumora::MainWindowModel& model = form1.Model();
+  lumora::MainWindowModel& model = mainWindow.Model();
   LoadWave(model, 3);
   model.Play();
   constexpr int kTicks = 2000;

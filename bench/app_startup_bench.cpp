@@ -18,11 +18,11 @@
 
 #include <QApplication>
 
-#include "app/form1.h"
-#include "app/form2.h"
-#include "app/qt_dialogs.h"
-#include "app/tube_grid.h"
-#include "app/user_file_dialogs.h"
+#include "app/widgets/main_window.h"
+#include "app/widgets/programming_window.h"
+#include "app/widgets/qt_dialogs.h"
+#include "app/widgets/tube_grid.h"
+#include "app/widgets/user_file_dialogs.h"
 #include "programming/virtual/virtual_adapter.h"
 #include "support/beside_program.h"
 #include "support/paint_counter.h"
@@ -114,18 +114,20 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   lumora::UserFileDialogs files;
   lumora::QtMessageBoxes messages;
-  lumora::TForm1 form1(files.dialogs, messages);
-  lumora::TForm2 form2(std::make_unique<lumora::VirtualAdapter>(),
-                       std::make_unique<lumora::TMMTimer>(), messages, &form1);
-  form1.SetProgrammingWindow([&form2]() -> lumora::TForm2& { return form2; });
-  form1.show();
+  lumora::MainWindow mainWindow(files.dialogs, messages);
+  lumora::ProgrammingWindow programmingWindow(std::make_unique<lumora::VirtualAdapter>(),
+                                              std::make_unique<lumora::TMMTimer>(), messages,
+                                              &mainWindow);
+  mainWindow.SetProgrammingWindow(
+      [&programmingWindow]() -> lumora::ProgrammingWindow& { return programmingWindow; });
+  mainWindow.show();
   QCoreApplication::processEvents();
   const double startupMs = Microseconds(Clock::now() - start) / 1000.0;
   std::printf("start-up to main window shown: %.1f ms (target < 150 ms)\n", startupMs);
   std::printf("resident memory after start-up: %.1f MB (target < 45 MB)\n",
               ResidentKilobytes() / 1024.0);
 
-  lumora::MainWindowModel& model = form1.Model();
+  lumora::MainWindowModel& model = mainWindow.Model();
   constexpr int kCalls = 2000;
   const double unchanged = PerCall(kCalls, [&](int) {
     model.Editor().RedrawGrid();
@@ -145,7 +147,7 @@ int main(int argc, char* argv[]) {
               changed);
 
   // The first cell ("Panel25" of the panel-per-cell window); the picture paints it.
-  auto* grid = form1.findChild<lumora::TubeGrid*>();
+  auto* grid = mainWindow.findChild<lumora::TubeGrid*>();
   QCoreApplication::processEvents();
   lumora::testing::PaintCounter counter(grid);
   for (int i = 0; i < 100; ++i) {

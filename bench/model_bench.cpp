@@ -28,7 +28,6 @@ struct NullView : lumora::MainWindowView {
   void ShowSceneCounters(int, int) override {}
   void ShowEffectMode(int) override {}
   void ShowPreviewRunning(bool) override {}
-  void EnablePreviewTimer(bool) override {}
   void ShowProgramSlots(const std::array<lumora::CellColour, lumora::kPrograms>&) override {}
   void ShowAutoPanels(const std::array<lumora::CellColour, lumora::kAutoPrograms>&) override {}
   void ShowAutoValues(int, int, int) override {}
@@ -69,7 +68,7 @@ void HistoryFigures(const std::filesystem::path& folder, NullView& view, Answers
   {
     // 200 strokes on a 99-scene sequence, each on a scene of its own.
     auto model = std::make_unique<lumora::MainWindowModel>(view, answers, answers);
-    model->FormCreate();
+    model->Start();
     randomCells();
     model->Editor().LoadSequence(lumora::MaxScenes, lumora::EffectNormal, sequence);
     double stroke = 0;
@@ -93,7 +92,7 @@ void HistoryFigures(const std::filesystem::path& folder, NullView& view, Answers
     // 200 assignments of 99 scenes each never seen before, seven programs replaced in turn
     // (a replacement needs room for the new scenes beside the old ones).
     auto model = std::make_unique<lumora::MainWindowModel>(view, answers, answers);
-    model->FormCreate();
+    model->Start();
     answers.path = (folder / "ninety_nine.sqx").string();
     for (int i = 0; i < lumora::EditHistory::kMaxSteps; ++i) {
       randomCells();
@@ -116,7 +115,7 @@ int main() {
   NullView view;
   Answers answers;
   auto model = std::make_unique<lumora::MainWindowModel>(view, answers, answers);
-  model->FormCreate();
+  model->Start();
 
   // "fala1" preview tick on 99 scenes (model side; the widgets' repaint is measured apart).
   std::vector<lumora::CellColour> sequence(lumora::MaxScenes * lumora::kCellsPerScene);

@@ -19,7 +19,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 
-#include "app/realtime_kit.h"
+#include "app/system/realtime_kit.h"
 #include "common/program_tables.h"
 #include "programming/programming_window_model.h"
 #include "timer/mm_timer.h"
@@ -176,7 +176,7 @@ void MeasureBurst() {
   static ControllerImageArray image{};
   for (int i = 0; i < kControllerImageSize; ++i) image[i] = i * 31;
   ProgrammingWindowModel model(adapter, timer, view, messages);
-  model.FormCreate();
+  model.Start();
   model.HandOver(image);
   model.Open();
   model.ChooseStandardProgrammer();

@@ -21,12 +21,12 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "app/form1.h"
-#include "app/form1_places.h"
-#include "app/form2.h"
-#include "app/qt_work_questions.h"
-#include "app/translation.h"
-#include "app/work_keeper.h"
+#include "app/main_window_places.h"
+#include "app/widgets/main_window.h"
+#include "app/widgets/programming_window.h"
+#include "app/widgets/qt_work_questions.h"
+#include "app/widgets/translation.h"
+#include "app/widgets/work_keeper.h"
 #include "files/sequence_file.h"
 #include "files/table_file.h"
 #include "main_window/effect_steps.h"
@@ -73,12 +73,12 @@ class GuidePictures {
 
  private:
   void Click(QPoint point, Qt::MouseButton button = Qt::LeftButton) {
-    testing::Click(*form1_, point, button);
+    testing::Click(*mainWindow_, point, button);
   }
   void Choose(Swatch swatch) { Click(PaletteButton(swatch)); }
-  void OnScenes(QPoint inGroup) { Click(OnScenesGroup(*form1_, inGroup)); }
+  void OnScenes(QPoint inGroup) { Click(OnScenesGroup(*mainWindow_, inGroup)); }
   void OnConfiguration(QPoint inPage, Qt::MouseButton button = Qt::LeftButton) {
-    Click(OnConfigurationTab(*form1_, inPage), button);
+    Click(OnConfigurationTab(*mainWindow_, inPage), button);
   }
   // Lets the 100 ms display refresh show what the commands changed.
   static void Settle() { QTest::qWait(250); }
@@ -95,8 +95,8 @@ class GuidePictures {
   QString output_;
   QTemporaryDir work_;
   FakeDialogs dialogs_;
-  std::unique_ptr<TForm1> form1_;
-  std::unique_ptr<TForm2> form2_;
+  std::unique_ptr<MainWindow> mainWindow_;
+  std::unique_ptr<ProgrammingWindow> programmingWindow_;
   ManualTicker* ticker_ = nullptr;
   bool ok_ = true;
 };
@@ -112,7 +112,7 @@ bool GuidePictures::Save(QWidget& window, const char* name) {
 
 // A blue scene with a yellow diagonal, a red tube painted by hovering and a few white cells.
 void GuidePictures::PaintScene() {
-  OnScenesGroup(*form1_, {});
+  OnScenesGroup(*mainWindow_, {});
   Click(BrushButton());
   Choose(Blue);
   Click(CellCentre(1, 0));  // every black cell turns blue
@@ -122,7 +122,7 @@ void GuidePictures::PaintScene() {
   Choose(Red);
   Click(CellCentre(9, 1), Qt::RightButton);  // hover painting on
   for (int column = 1; column < kCellsPerTube; ++column) {
-    QTest::mouseMove(form1_.get(), CellCentre(9, column));
+    QTest::mouseMove(mainWindow_.get(), CellCentre(9, column));
   }
   Click(CellCentre(10, 7));  // paints this one and ends hover painting
   Choose(White);
@@ -193,22 +193,22 @@ bool GuidePictures::Program() {
   QTimer poll;
   poll.setInterval(10);
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (shown || QApplication::activeModalWidget() != form2_.get()) return;
+    if (shown || QApplication::activeModalWidget() != programmingWindow_.get()) return;
     shown = true;
     poll.stop();
-    auto* program = form2_->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
+    auto* program = programmingWindow_->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
     if (QTest::qWaitFor([&] { return program->isEnabled(); }, kWaitMs)) {
-      QTest::mouseClick(form2_.get(), Qt::LeftButton, {},
-                        program->mapTo(form2_.get(), program->rect().center()));
+      QTest::mouseClick(programmingWindow_.get(), Qt::LeftButton, {},
+                        program->mapTo(programmingWindow_.get(), program->rect().center()));
       ticker_->TicksOnOwnThread(kTransferPackets * 2 / 3);
       QTest::qWait(50);  // the progress posted by the ticks
-      Save(*form2_, "programming.png");
+      Save(*programmingWindow_, "programming.png");
       ticker_->TicksOnOwnThread(kTransferPackets);
     } else {
       std::fprintf(stderr, "guide_pictures: the virtual programmer did not open\n");
       ok_ = false;
     }
-    form2_->close();
+    programmingWindow_->close();
   });
   poll.start();
   OnConfiguration(kSend);
@@ -228,12 +228,12 @@ bool GuidePictures::RecentProjects() {
           kWaitMs)) {
     return false;
   }
-  const QRect window(form1_->mapToGlobal(QPoint()), form1_->size());
+  const QRect window(mainWindow_->mapToGlobal(QPoint()), mainWindow_->size());
   const QRect both = window.united(menu->geometry());
   QImage picture(both.size(), QImage::Format_RGB32);
-  picture.fill(form1_->palette().color(QPalette::Window).darker(130));
+  picture.fill(mainWindow_->palette().color(QPalette::Window).darker(130));
   QPainter painter(&picture);
-  painter.drawPixmap(window.topLeft() - both.topLeft(), form1_->grab());
+  painter.drawPixmap(window.topLeft() - both.topLeft(), mainWindow_->grab());
   painter.drawPixmap(menu->geometry().topLeft() - both.topLeft(), menu->grab());
   painter.end();
   menu->close();
@@ -252,18 +252,18 @@ void GuidePictures::KeepingWork() {
   Choose(White);
   Click(CellCentre(5, 5));
   const std::string recovery = Work(QStringLiteral("recovery")).toStdString();
-  QtCloseQuestion question(form1_.get());
-  auto keeper = std::make_unique<WorkKeeper>(*form1_, recovery, question);
+  QtCloseQuestion question(mainWindow_.get());
+  auto keeper = std::make_unique<WorkKeeper>(*mainWindow_, recovery, question);
   MessageBoxAnswers boxes;
   const char* pictures[] = {"closing.png", "recovery.png"};
   boxes.onShown = [&](QMessageBox& box) {
     if (boxes.shown.size() <= std::size(pictures)) Save(box, pictures[boxes.shown.size() - 1]);
   };
   boxes.answers = {QStringLiteral("cancel"), QStringLiteral("discard")};
-  form1_->close();
+  mainWindow_->close();
   keeper.reset();  // the run ends with its copy kept
-  keeper = std::make_unique<WorkKeeper>(*form1_, recovery, question);
-  QtRecoveryQuestions offer(form1_.get());
+  keeper = std::make_unique<WorkKeeper>(*mainWindow_, recovery, question);
+  QtRecoveryQuestions offer(mainWindow_.get());
   keeper->OfferLeftWork(offer);
   if (boxes.shown.size() != std::size(pictures)) {
     std::fprintf(stderr, "guide_pictures: %zu of the 2 questions showed\n", boxes.shown.size());
@@ -277,22 +277,23 @@ bool GuidePictures::Run() {
     return false;
   }
   output_ = QDir(output_).absolutePath();
-  form1_ = std::make_unique<TForm1>(dialogs_, dialogs_);
+  mainWindow_ = std::make_unique<MainWindow>(dialogs_, dialogs_);
   auto ticker = std::make_unique<ManualTicker>();
   ticker_ = ticker.get();
-  form2_ = std::make_unique<TForm2>(std::make_unique<VirtualAdapter>(std::filesystem::path(
-                                        Work(QStringLiteral("controller")).toStdString())),
-                                    std::move(ticker), dialogs_, form1_.get());
-  form1_->SetProgrammingWindow([this]() -> TForm2& { return *form2_; });
-  form1_->show();
-  if (!QTest::qWaitForWindowExposed(form1_.get())) return false;
+  programmingWindow_ = std::make_unique<ProgrammingWindow>(
+      std::make_unique<VirtualAdapter>(
+          std::filesystem::path(Work(QStringLiteral("controller")).toStdString())),
+      std::move(ticker), dialogs_, mainWindow_.get());
+  mainWindow_->SetProgrammingWindow([this]() -> ProgrammingWindow& { return *programmingWindow_; });
+  mainWindow_->show();
+  if (!QTest::qWaitForWindowExposed(mainWindow_.get())) return false;
 
   PaintScene();
-  Save(*form1_, "painting.png");
+  Save(*mainWindow_, "painting.png");
   BuildSequence();
-  Save(*form1_, "sequence.png");
+  Save(*mainWindow_, "sequence.png");
   AssignPrograms();
-  Save(*form1_, "configuration.png");
+  Save(*mainWindow_, "configuration.png");
   if (!Program()) {
     std::fprintf(stderr, "guide_pictures: the programming window did not open\n");
     ok_ = false;

@@ -3,7 +3,7 @@
 namespace lumora::cli {
 
 HeadlessWindow::HeadlessWindow() : model_(view_, dialogs_, messages_) {
-  model_.FormCreate();
+  model_.Start();
 }
 
 template <typename Command>

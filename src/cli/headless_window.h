@@ -42,7 +42,6 @@ class HeadlessWindow {
     void ShowSceneCounters(int, int) override {}
     void ShowEffectMode(int) override {}
     void ShowPreviewRunning(bool) override {}
-    void EnablePreviewTimer(bool) override {}
     void ShowProgramSlots(const std::array<CellColour, kPrograms>&) override {}
     void ShowAutoPanels(const std::array<CellColour, kAutoPrograms>&) override {}
     void ShowAutoValues(int, int, int) override {}

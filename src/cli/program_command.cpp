@@ -105,7 +105,7 @@ int ProgramController(const ProgramRequest& request, std::ostream& out, std::ost
   Interruption interruption = Interruption::None;
   {
     ProgrammingWindowModel model(*choice.Adapter, timer, view, messages);
-    model.FormCreate();
+    model.Start();
     model.HandOver(*image);
     model.Open();
     opened = messages.shown.empty();

@@ -8,7 +8,7 @@ MainWindowModel::MainWindowModel(MainWindowView& view, FileDialogs& dialogs, Mes
       config_(editor_, view, dialogs_, messages),
       output_(editor_, config_, dialogs_, messages) {}
 
-void MainWindowModel::FormCreate() {
+void MainWindowModel::Start() {
   editor_.Start();
   config_.Start();
   saved_.MarkSequence(CurrentSequence());

@@ -25,7 +25,7 @@ class MainWindowModel {
  public:
   MainWindowModel(MainWindowView& view, FileDialogs& dialogs, MessageBoxes& messages);
 
-  void FormCreate();
+  void Start();
 
   // Painting.
   void SelectPaintColour(int paletteIndex) { editor_.SelectPaintColour(paletteIndex); }

@@ -21,8 +21,6 @@ class MainWindowView {
   virtual void ShowEffectMode(int effectMode) = 0;
   // Play button down while the preview runs, stop button down otherwise.
   virtual void ShowPreviewRunning(bool running) = 0;
-  // The 100 ms preview timer; its enabled state is the running state of the preview.
-  virtual void EnablePreviewTimer(bool enabled) = 0;
   // Colours of the 56 program squares and the 7 automatic squares (slot_colour values).
   virtual void ShowProgramSlots(const std::array<CellColour, kPrograms>& colours) = 0;
   virtual void ShowAutoPanels(const std::array<CellColour, kAutoPrograms>& colours) = 0;

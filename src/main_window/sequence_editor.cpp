@@ -140,18 +140,15 @@ void SequenceEditor::StartPreview() {
   preview_.RestartPending = true;
   store_.CurrentScene = 1;
   previewRunning_ = true;
-  view_.EnablePreviewTimer(true);
 }
 
 void SequenceEditor::StopPreview() {
   previewRunning_ = false;
-  view_.EnablePreviewTimer(false);
   store_.CurrentScene = 1;
 }
 
 void SequenceEditor::HaltPreview() {
   previewRunning_ = false;
-  view_.EnablePreviewTimer(false);
   // "fala2" moves its position one past the last scene before it restarts; a halted editor
   // still names a scene of its sequence.
   store_.CurrentScene = std::clamp(store_.CurrentScene, 1, store_.SceneCount);
@@ -251,7 +248,6 @@ void SequenceEditor::Restore(const SequenceSnapshot& snapshot) {
   preview_ = snapshot.preview;
   previewRunning_ = snapshot.previewRunning;
   screenShowsPreviewFrame_ = snapshot.screenShowsPreviewFrame;
-  view_.EnablePreviewTimer(previewRunning_);
   RedrawGrid();
   ShowSceneCounters();
 }

@@ -13,7 +13,7 @@ ProgrammingWindowModel::~ProgrammingWindowModel() {
   link_.CloseProgrammer();
 }
 
-void ProgrammingWindowModel::FormCreate() {
+void ProgrammingWindowModel::Start() {
   view_.SetProgressPosition(0);
   view_.SetSpinnerEnabled(Spinner::Address, false);
   view_.SetSpinnerEnabled(Spinner::Auto, false);

@@ -35,7 +35,7 @@ class ProgrammingWindowModel {
   ProgrammingWindowModel& operator=(const ProgrammingWindowModel&) = delete;
 
   // Once, when the window is created: initial widget states.
-  void FormCreate();
+  void Start();
   // "Wyślij do sterownika", while the window is hidden: the image the next opening sends.
   void HandOver(const ControllerImageArray& image) { transfer_.HandOver(image); }
   // Each time the window is shown: opens and configures the adapter.

@@ -2,8 +2,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "app/panel.h"
-#include "app/up_down.h"
+#include "app/widgets/panel.h"
+#include "app/widgets/up_down.h"
 #include "support/paint_counter.h"
 
 using namespace lumora;

@@ -6,8 +6,8 @@
 
 #include <QtTest>
 
-#include "app/habits_settings.h"
-#include "app/program_windows.h"
+#include "app/start/window_set.h"
+#include "app/widgets/habits_settings.h"
 #include "files/project_file.h"
 #include "programming/virtual/virtual_adapter.h"
 #include "support/as_nobody.h"
@@ -52,8 +52,8 @@ void HabitsSettingsTest::init() {
 }
 
 bool HabitsSettingsTest::StartOpenAndClose() {
-  ProgramWindows windows(std::make_unique<VirtualAdapter>());
-  TForm1& window = windows.MainWindow();
+  WindowSet windows(std::make_unique<VirtualAdapter>());
+  MainWindow& window = windows.Main();
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return false;
   window.OpenGivenFiles({project_});
@@ -64,10 +64,10 @@ bool HabitsSettingsTest::StartOpenAndClose() {
 
 void HabitsSettingsTest::nothingIsWrittenUntilAFileIsOpenedThenItIsKept() {
   {
-    ProgramWindows windows(std::make_unique<VirtualAdapter>());
-    windows.MainWindow().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&windows.MainWindow()));
-    windows.MainWindow().close();
+    WindowSet windows(std::make_unique<VirtualAdapter>());
+    windows.Main().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows.Main()));
+    windows.Main().close();
   }
   QVERIFY(QDir(config_->filePath(QStringLiteral("lumora"))).isEmpty());
 

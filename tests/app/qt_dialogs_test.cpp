@@ -10,10 +10,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/qt_dialogs.h"
-#include "app/translation.h"
-#include "app/user_file_dialogs.h"
-#include "app/user_settings.h"
+#include "app/system/user_settings.h"
+#include "app/widgets/qt_dialogs.h"
+#include "app/widgets/translation.h"
+#include "app/widgets/user_file_dialogs.h"
 #include "programming/adapter_choice.h"
 
 using namespace lumora;

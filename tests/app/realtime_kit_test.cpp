@@ -25,9 +25,9 @@
 #include <QProcess>
 #include <QtTest>
 
-#include "app/form2.h"
-#include "app/realtime_kit.h"
-#include "app/ui_thread_broker.h"
+#include "app/system/realtime_kit.h"
+#include "app/widgets/programming_window.h"
+#include "app/widgets/ui_thread_broker.h"
 #include "programming/virtual/virtual_adapter.h"
 #include "support/fake_dialogs.h"
 #include "timer/mm_timer.h"
@@ -297,7 +297,7 @@ void RealtimeKitTest::theWindowAnswersClicksAndTheTimerTicksWhileTheServiceHolds
         fromUiThread.TimerThreadStarted(start);
       }));
   CountingTicker& ticker = *timer;
-  TForm2 form(std::make_unique<VirtualAdapter>(), std::move(timer), dialogs);
+  ProgrammingWindow form(std::make_unique<VirtualAdapter>(), std::move(timer), dialogs);
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
   QTRY_COMPARE(service_->Held(), 1u);  // the first question, of the limits

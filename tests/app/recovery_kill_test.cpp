@@ -11,12 +11,12 @@
 #include <memory>
 #include <string_view>
 
-#include "app/form1.h"
-#include "app/qt_work_questions.h"
-#include "app/work_keeper.h"
+#include "app/widgets/main_window.h"
+#include "app/widgets/qt_work_questions.h"
+#include "app/widgets/work_keeper.h"
 #include "files/project_file.h"
 #include "files/sequence_file.h"
-#include "form1_places.h"
+#include "main_window_places.h"
 #include "support/fake_dialogs.h"
 #include "support/message_box_answers.h"
 #include "support/temp_folder.h"
@@ -59,7 +59,7 @@ struct Window {
     form.show();
   }
   FakeDialogs dialogs;
-  TForm1 form{dialogs, dialogs};
+  MainWindow form{dialogs, dialogs};
   QtCloseQuestion question;
   WorkKeeper keeper;
 };
@@ -69,7 +69,7 @@ struct Window {
 // into EXPECTED, says "ready" and runs on until killed.
 int EditAndWait(const QString& recovery, const QString& expected) {
   Window window(recovery);
-  TForm1& form = window.form;
+  MainWindow& form = window.form;
   if (!QTest::qWaitForWindowExposed(&form)) return 3;
   OnScenesGroup(form, {});
   Click(form, PaletteButton(4));

@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "app/form1.h"
-#include "app/qt_work_questions.h"
-#include "app/work_keeper.h"
-#include "form1_places.h"
+#include "app/widgets/main_window.h"
+#include "app/widgets/qt_work_questions.h"
+#include "app/widgets/work_keeper.h"
+#include "main_window_places.h"
 #include "support/fake_dialogs.h"
 #include "support/message_box_answers.h"
 
@@ -31,7 +31,7 @@ void SessionEndWindowsTest::logOffAsksAndIsRefusedOrLetThrough() {
   QTemporaryDir folder;
   const QString recovery = folder.filePath(QStringLiteral("recovery"));
   FakeDialogs dialogs;
-  TForm1 form(dialogs, dialogs);
+  MainWindow form(dialogs, dialogs);
   QtCloseQuestion question(&form);
   WorkKeeper keeper(form, recovery.toStdString(), question, std::chrono::milliseconds(50));
   form.show();

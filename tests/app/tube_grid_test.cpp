@@ -2,8 +2,8 @@
 // leave the other tubes alone.
 #include <QtTest>
 
-#include "app/qt_colour.h"
-#include "app/tube_grid.h"
+#include "app/widgets/qt_colour.h"
+#include "app/widgets/tube_grid.h"
 #include "support/paint_counter.h"
 
 namespace lumora {

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/window_icon.h"
+#include "app/widgets/window_icon.h"
 
 namespace lumora {
 

@@ -16,9 +16,9 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include "app/form1.h"
-#include "app/form2.h"
-#include "app/translation.h"
+#include "app/widgets/main_window.h"
+#include "app/widgets/programming_window.h"
+#include "app/widgets/translation.h"
 #include "programming/virtual/virtual_adapter.h"
 #include "support/fake_dialogs.h"
 #include "support/manual_ticker.h"
@@ -32,11 +32,12 @@ namespace {
 // window's controls are found apart.
 struct Windows {
   Windows()
-      : form1(dialogs, dialogs),
-        form2(std::make_unique<VirtualAdapter>(), std::make_unique<ManualTicker>(), dialogs) {}
+      : mainWindow(dialogs, dialogs),
+        programmingWindow(std::make_unique<VirtualAdapter>(), std::make_unique<ManualTicker>(),
+                          dialogs) {}
   FakeDialogs dialogs;
-  TForm1 form1;
-  TForm2 form2;
+  MainWindow mainWindow;
+  ProgrammingWindow programmingWindow;
 };
 
 enum class Text { Caption, Title, AccessibleName, WindowTitle, Tab0, Tab1, FirstChild };
@@ -246,7 +247,8 @@ void WindowLanguageTest::everyTextInBothLanguages() {
     UseLanguage(language);
     Windows windows;
     for (const Entry& entry : kEntries) {
-      QWidget* window = entry.window == 1 ? static_cast<QWidget*>(&windows.form1) : &windows.form2;
+      QWidget* window = entry.window == 1 ? static_cast<QWidget*>(&windows.mainWindow)
+                                          : &windows.programmingWindow;
       QWidget* control = Find(window, entry.control);
       QVERIFY2(control, entry.control);
       const char* expected = language == UiLanguage::English ? entry.english : entry.polish;
@@ -268,18 +270,18 @@ void WindowLanguageTest::everyCaptionFitsItsControl() {
   for (const UiLanguage language : {UiLanguage::Polish, UiLanguage::English}) {
     UseLanguage(language);
     Windows windows;
-    windows.form1.show();
-    windows.form2.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&windows.form2));
+    windows.mainWindow.show();
+    windows.programmingWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&windows.programmingWindow));
     // Both pages of the main window, and the programming window.
-    auto* tabs = windows.form1.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+    auto* tabs = windows.mainWindow.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     std::vector<Caption> captions;
     for (int tab = 0; tab < tabs->count(); ++tab) {
       tabs->setCurrentIndex(tab);
       // The controls beside the pages are measured twice, as they are shown twice.
-      for (const Caption& caption : Captions(&windows.form1)) captions.push_back(caption);
+      for (const Caption& caption : Captions(&windows.mainWindow)) captions.push_back(caption);
     }
-    for (const Caption& caption : Captions(&windows.form2)) captions.push_back(caption);
+    for (const Caption& caption : Captions(&windows.programmingWindow)) captions.push_back(caption);
     QVERIFY2(captions.size() > 40, qPrintable(QString::number(captions.size())));
     QStringList faults;
     for (const Caption& caption : captions) {
@@ -299,7 +301,7 @@ void WindowLanguageTest::everyCaptionFitsItsControl() {
       }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-    windows.form2.hide();
+    windows.programmingWindow.hide();
   }
 }
 

@@ -9,14 +9,14 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/form1.h"
-#include "app/qt_work_questions.h"
-#include "app/translation.h"
-#include "app/tube_grid.h"
-#include "app/work_keeper.h"
+#include "app/widgets/main_window.h"
+#include "app/widgets/qt_work_questions.h"
+#include "app/widgets/translation.h"
+#include "app/widgets/tube_grid.h"
+#include "app/widgets/work_keeper.h"
 #include "files/recovery_folder.h"
 #include "files/sequence_file.h"
-#include "form1_places.h"
+#include "main_window_places.h"
 #include "support/fake_dialogs.h"
 #include "support/message_box_answers.h"
 #include "support/temp_folder.h"
@@ -86,7 +86,7 @@ class WorkKeeperTest : public QObject {
   QString Path(const QString& name) const { return folder_->filePath(name); }
   QString Recovery() const { return Path(QStringLiteral("recovery")); }
   void MakeWindow() {
-    form_ = std::make_unique<TForm1>(dialogs_, dialogs_);
+    form_ = std::make_unique<MainWindow>(dialogs_, dialogs_);
     question_ = std::make_unique<QtCloseQuestion>(form_.get());
     keeper_ =
         std::make_unique<WorkKeeper>(*form_, Recovery().toStdString(), *question_, kCopyDelay);
@@ -115,7 +115,7 @@ class WorkKeeperTest : public QObject {
 
   FakeDialogs dialogs_;
   std::unique_ptr<QTemporaryDir> folder_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<MainWindow> form_;
   std::unique_ptr<QtCloseQuestion> question_;
   std::unique_ptr<WorkKeeper> keeper_;
   std::unique_ptr<MessageBoxAnswers> boxes_;

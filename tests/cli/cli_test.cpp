@@ -160,7 +160,7 @@ class CliTest : public ::testing::Test {
     FakeMainWindowView view;
     FakeDialogs dialogs;
     auto model = std::make_unique<MainWindowModel>(view, dialogs, dialogs);
-    model->FormCreate();
+    model->Start();
     for (const std::string& name : open) {
       dialogs.answers.push_back(File(name));
       if (name.ends_with(".prj")) {
@@ -347,7 +347,7 @@ std::vector<Scene> PreviewFrames(const std::string& sequence, int frames) {
   FakeMainWindowView view;
   FakeDialogs dialogs;
   auto model = std::make_unique<MainWindowModel>(view, dialogs, dialogs);
-  model->FormCreate();
+  model->Start();
   dialogs.answers.push_back(sequence);
   model->OpenSequence();
   std::vector<Scene> shown;

@@ -146,7 +146,6 @@ TEST_F(ControllerSendTest, SendHaltsThePreviewWithoutRewindingOrStoringTheFrame)
   model.PreviewTick();  // B on screen, position 3
   EXPECT_TRUE(model.SendToController());
   EXPECT_FALSE(model.PreviewRunning());
-  EXPECT_FALSE(view.timerEnabled);
   EXPECT_EQ(Store().CurrentScene, 3);
   EXPECT_EQ(Shown(), B);
   model.SendToController();

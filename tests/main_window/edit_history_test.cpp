@@ -156,7 +156,6 @@ TEST_F(EditHistoryTest, UndoStopsThePreviewAndNeverTakesBackAFrame) {
   model.CellMouseUp(MouseButton::Left);
   ASSERT_TRUE(model.Undo());  // the effect mode
   EXPECT_FALSE(model.PreviewRunning());
-  EXPECT_FALSE(view.timerEnabled);
   EXPECT_EQ(Store().EffectMode, EffectNormal);
   EXPECT_EQ(view.checkedEffect, EffectNormal);
   EXPECT_FALSE(model.Editor().Paint().HoverPaint);

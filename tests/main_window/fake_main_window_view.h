@@ -17,7 +17,6 @@ class FakeMainWindowView : public MainWindowView {
   }
   void ShowEffectMode(int effectMode) override { checkedEffect = effectMode; }
   void ShowPreviewRunning(bool running) override { playDown = running; }
-  void EnablePreviewTimer(bool enabled) override { timerEnabled = enabled; }
   void ShowProgramSlots(const std::array<CellColour, kPrograms>& colours) override {
     slotColours = colours;
   }
@@ -33,7 +32,6 @@ class FakeMainWindowView : public MainWindowView {
   int currentLabel = -1;
   int checkedEffect = 1;
   bool playDown = false;
-  bool timerEnabled = false;
   std::array<CellColour, kPrograms> slotColours{};
   std::array<CellColour, kAutoPrograms> autoColours{};
   std::array<int, 3> autoValues{};

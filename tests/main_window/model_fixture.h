@@ -14,7 +14,7 @@ namespace lumora::testing {
 // named by its colour (A = 0xA, B = 0xB, ...).
 class ModelFixture : public ::testing::Test {
  protected:
-  ModelFixture() { model.FormCreate(); }
+  ModelFixture() { model.Start(); }
 
   // Loads the sequence as a file brings it (in its current effect mode unless one is given)
   // and steps forward to scene `current`.

@@ -10,7 +10,7 @@ using PreviewTest = ModelFixture;
 TEST_F(PreviewTest, NormalPlaysAndStopShowsSceneOne) {
   SetSequence({A, B}, 2);
   model.Play();
-  EXPECT_TRUE(view.timerEnabled);
+  EXPECT_TRUE(model.PreviewRunning());
   const int counters[] = {2, 1, 2, 1};
   const CellColour shown[] = {A, B, A, B};
   for (int tick = 0; tick < 4; ++tick) {
@@ -22,7 +22,7 @@ TEST_F(PreviewTest, NormalPlaysAndStopShowsSceneOne) {
   EXPECT_TRUE(view.playDown);
   model.PreviewTick();
   model.Stop();
-  EXPECT_FALSE(view.timerEnabled);
+  EXPECT_FALSE(model.PreviewRunning());
   EXPECT_EQ(Shown(), A);
   EXPECT_EQ(view.currentLabel, 1);
   model.RefreshDisplay();

@@ -221,7 +221,7 @@ TEST_F(SavedWorkTest, SaveClosesOnlyWhenEveryUnsavedPartIsWritten) {
   for (const auto& c : cases) {
     FakeDialogs caseDialogs;
     MainWindowModel caseModel(view, caseDialogs, caseDialogs);
-    caseModel.FormCreate();
+    caseModel.Start();
     caseModel.AutoStartClick(3);
     caseModel.SelectPaintColour(1);
     caseModel.CellMouseDown(0, MouseButton::Left);

@@ -35,7 +35,7 @@ TEST_F(SnapshotTest, EditorTakesBackItsStateAndShowsIt) {
   EXPECT_EQ(model.Editor().Snapshot(), before);
   EXPECT_EQ(view.cells, shown);
   EXPECT_EQ(view.sceneLabel, 3);
-  EXPECT_TRUE(view.timerEnabled);
+  EXPECT_TRUE(model.PreviewRunning());
   // The restored preview goes on where it was, and its frame is still never stored.
   model.PreviewTick();
   model.NextScene();

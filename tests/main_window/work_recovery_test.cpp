@@ -17,7 +17,7 @@ namespace {
 
 // A main window of its own, as another run of the program has one.
 struct Session {
-  explicit Session(const std::string& folder) : recoveryFolder(folder) { model.FormCreate(); }
+  explicit Session(const std::string& folder) : recoveryFolder(folder) { model.Start(); }
   void Paint(int cell, int paletteIndex) {
     model.SelectPaintColour(paletteIndex);
     model.CellMouseDown(cell, MouseButton::Left);

@@ -405,7 +405,7 @@ class TransferSoakTest : public ::testing::Test {
  protected:
   TransferSoakTest() {
     ui.Run([&] {
-      model.FormCreate();
+      model.Start();
       model.HandOver(image);
     });
   }

@@ -26,7 +26,7 @@ class WindowHarness {
   template <typename... AdapterArguments>
   explicit WindowHarness(AdapterArguments&&... arguments)
       : adapter(std::forward<AdapterArguments>(arguments)...) {
-    OnUi([&] { model.FormCreate(); });
+    OnUi([&] { model.Start(); });
   }
 
   void OnUi(const std::function<void()>& action) { ui.Run(action); }

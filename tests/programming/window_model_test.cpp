@@ -473,7 +473,7 @@ TEST(ProgrammingWindowTimerTest, TicksRunOnTheTimerThreadWhileTheWindowIsOpen) {
     if (std::this_thread::get_id() != ui.Id()) ++offUiWrites;
   };
   ui.Run([&] {
-    model.FormCreate();
+    model.Start();
     model.Open();
   });
   const auto deadline = std::chrono::steady_clock::now() + 5s;

@@ -1,8 +1,0 @@
-#include "app/parent_console.h"
-
-namespace lumora {
-
-// A program started from a terminal writes to it already.
-void UseParentConsole() {}
-
-}  // namespace lumora
