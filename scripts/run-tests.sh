@@ -5,7 +5,7 @@
 # Windows build and its tests under Wine. A sanitizer tree builds only what its tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Each stage's time, for the README's table of them.
+# Each stage's time, for the table of them in docs/building.md.
 stage_start=$SECONDS
 stage_done() {
   echo "run-tests: $1 took $((SECONDS - stage_start)) s" >&2
