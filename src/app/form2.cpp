@@ -81,7 +81,7 @@ QString Description(Spinner spinner) {
 
 }  // namespace
 
-TForm2::TForm2(std::unique_ptr<UsbAdapter> adapter, std::unique_ptr<Ticker> ticker,
+TForm2::TForm2(std::unique_ptr<ProgrammerLine> adapter, std::unique_ptr<Ticker> ticker,
                MessageBoxes& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |

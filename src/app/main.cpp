@@ -16,7 +16,7 @@
 #include "app/qt_defaults.h"
 #include "app/translation.h"
 #include "programming/adapter_choice.h"
-#include "programming/adapters/system_usb_adapter.h"
+#include "programming/adapters/system_usb_line.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ int main(int argc, char* argv[]) {
     // "tty:PATH" for a serial device the kernel drives.
     const char* adapterValue = std::getenv("LUMORA_ADAPTER");
     lumora::AdapterChoice choice = lumora::ChooseAdapter(adapterValue ? adapterValue : "",
-                                                         lumora::MakeSystemUsbAdapter, uiLanguage);
+                                                         lumora::MakeSystemUsbLine, uiLanguage);
     if (!choice.Adapter) {
       ShowStartError(lumora::TranslatedMessage(choice.Reason, choice.Value));
       return 2;

@@ -8,7 +8,7 @@
 
 namespace lumora {
 
-ProgramWindows::ProgramWindows(std::unique_ptr<UsbAdapter> adapter)
+ProgramWindows::ProgramWindows(std::unique_ptr<ProgrammerLine> adapter)
     : adapter_(std::move(adapter)),
       form1_(files_.dialogs, messages_),
       workKeeper_(form1_, UserStateFolder() + "/recovery", closeQuestion_) {

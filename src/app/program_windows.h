@@ -10,7 +10,7 @@
 #include "app/ui_thread_broker.h"
 #include "app/user_file_dialogs.h"
 #include "app/work_keeper.h"
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 
 namespace lumora {
 
@@ -21,7 +21,7 @@ namespace lumora {
 // thread once the application exists.
 class ProgramWindows {
  public:
-  explicit ProgramWindows(std::unique_ptr<UsbAdapter> adapter);
+  explicit ProgramWindows(std::unique_ptr<ProgrammerLine> adapter);
 
   TForm1& MainWindow() { return form1_; }
   // Made at the first call.
@@ -31,7 +31,7 @@ class ProgramWindows {
 
  private:
   // Kept for the programming window until it is made.
-  std::unique_ptr<UsbAdapter> adapter_;
+  std::unique_ptr<ProgrammerLine> adapter_;
   UserFileDialogs files_;
   QtMessageBoxes messages_;
   // Gives the programming timer a real-time class where the process may not take one; made

@@ -98,7 +98,7 @@ class Form2Test : public QObject {
   void SendAndRun(QDialog& dialog, const std::function<void()>& whileShown);
   void ShowAlone();
   // A programming window on adapter, paced by the hand-driven ticker.
-  void MakeWindow(std::unique_ptr<UsbAdapter> adapter);
+  void MakeWindow(std::unique_ptr<ProgrammerLine> adapter);
   // One on the adapter LUMORA_ADAPTER=virtual:DIR gives, DIR in the test's folder; returns
   // DIR. controller_ is null when the choice failed.
   QString MakeVirtualWindow();
@@ -168,7 +168,7 @@ void Form2Test::init() {
   QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
 }
 
-void Form2Test::MakeWindow(std::unique_ptr<UsbAdapter> adapter) {
+void Form2Test::MakeWindow(std::unique_ptr<ProgrammerLine> adapter) {
   auto ticker = std::make_unique<ManualTicker>();
   ticker_ = ticker.get();
   form2_ = std::make_unique<TForm2>(std::move(adapter), std::move(ticker), dialogs_, form1_.get());
@@ -668,7 +668,7 @@ void Form2Test::withoutADeviceEveryShowingShowsTheMessageAndProgrammingStaysDisa
   auto unplugged = std::make_unique<VirtualAdapter>();
   unplugged->SetDevicePresent(false);
   VirtualAdapter* plugLater = unplugged.get();
-  std::unique_ptr<UsbAdapter> adapters[] = {testing::AbsentUsbAdapter(), std::move(unplugged)};
+  std::unique_ptr<ProgrammerLine> adapters[] = {testing::AbsentUsbAdapter(), std::move(unplugged)};
   for (auto& adapter : adapters) {
     dialogs_.errors.clear();
     TForm2 form(std::move(adapter), std::make_unique<ManualTicker>(), dialogs_, form1_.get());
