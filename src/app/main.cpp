@@ -45,9 +45,7 @@ int main(int argc, char* argv[]) {
     const lumora::UiLanguage uiLanguage = lumora::ChooseUiLanguage(
         run.Language, languageValue ? languageValue : "", lumora::SystemUiLanguages());
     lumora::UseLanguage(uiLanguage);
-    // LUMORA_ADAPTER picks the programming adapter: unset or "usb" for an FTDI chip,
-    // "virtual" or "virtual:DIR" for the programmer and controller played in software,
-    // "tty:PATH" for a serial device the kernel drives.
+    // LUMORA_ADAPTER picks the programming adapter, one of kAdapterForms.
     const char* adapterValue = std::getenv("LUMORA_ADAPTER");
     lumora::AdapterChoice choice = lumora::ChooseAdapter(adapterValue ? adapterValue : "",
                                                          lumora::MakeSystemUsbLine, uiLanguage);
