@@ -120,30 +120,31 @@ void MeasurePacingWithBusyCores(int busyCores, const char* label, RealtimeKit& r
   for (std::thread& thread : busy) thread.join();
 }
 
-class NullAdapter : public UsbAdapter {
+class NullAdapter : public ProgrammerLine {
  public:
-  FT_STATUS FT_Open(int, FT_HANDLE* handle) override {
+  LineStatus Open(int, LineHandle* handle) override {
     *handle = 1;
-    return FT_OK;
+    return LineStatus::Ok;
   }
-  FT_STATUS FT_Close(FT_HANDLE) override { return FT_OK; }
-  FT_STATUS FT_Read(FT_HANDLE, void*, std::uint32_t, std::uint32_t* read) override {
+  LineStatus Close(LineHandle) override { return LineStatus::Ok; }
+  LineStatus Read(LineHandle, void*, std::uint32_t, std::uint32_t* read) override {
     *read = 0;
-    return FT_OK;
+    return LineStatus::Ok;
   }
-  FT_STATUS FT_Write(FT_HANDLE, const void*, std::uint32_t size, std::uint32_t* written) override {
+  LineStatus Write(LineHandle, const void*, std::uint32_t size, std::uint32_t* written) override {
     *written = size;
-    return FT_OK;
+    return LineStatus::Ok;
   }
-  FT_STATUS FT_SetDataCharacteristics(FT_HANDLE, std::uint8_t, std::uint8_t,
-                                      std::uint8_t) override {
-    return FT_OK;
+  LineStatus SetDataFormat(LineHandle, std::uint8_t, std::uint8_t, std::uint8_t) override {
+    return LineStatus::Ok;
   }
-  FT_STATUS FT_ClrDtr(FT_HANDLE) override { return FT_OK; }
-  FT_STATUS FT_SetRts(FT_HANDLE) override { return FT_OK; }
-  FT_STATUS FT_ClrRts(FT_HANDLE) override { return FT_OK; }
-  FT_STATUS FT_SetTimeouts(FT_HANDLE, std::uint32_t, std::uint32_t) override { return FT_OK; }
-  FT_STATUS FT_SetDivisor(FT_HANDLE, std::uint16_t) override { return FT_OK; }
+  LineStatus ClearDtr(LineHandle) override { return LineStatus::Ok; }
+  LineStatus SetRts(LineHandle) override { return LineStatus::Ok; }
+  LineStatus ClearRts(LineHandle) override { return LineStatus::Ok; }
+  LineStatus SetTimeouts(LineHandle, std::uint32_t, std::uint32_t) override {
+    return LineStatus::Ok;
+  }
+  LineStatus SetBaudDivisor(LineHandle, std::uint16_t) override { return LineStatus::Ok; }
 };
 
 class NullView : public ProgrammingView {

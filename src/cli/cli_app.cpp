@@ -16,6 +16,7 @@
 #include "common/program_tables.h"
 #include "files/table_file.h"
 #include "main_window/effect_steps.h"
+#include "programming/adapter_choice.h"
 #include "programming/programming_settings.h"
 
 namespace lumora::cli {
@@ -95,6 +96,20 @@ void AddListingAndExport(CLI::App& app, Run& run, std::ostream& err) {
   });
 }
 
+// The forms --adapter takes, as the option's help lists them: "usb, ..., tty:PATH (Linux) or
+// com:PORT (Windows)".
+std::string AdapterForms() {
+  std::string text;
+  const std::size_t count = std::size(kAdapterForms);
+  for (std::size_t i = 0; i < count; ++i) {
+    const AdapterForm& form = kAdapterForms[i];
+    if (i > 0) text += i + 1 == count ? " or " : ", ";
+    text += AdapterFormName(form);
+    if (!form.System.empty()) text += " (" + std::string(form.System) + ")";
+  }
+  return text;
+}
+
 void AddProgram(CLI::App& app, Run& run, std::ostream& out, std::ostream& err, bool terminal) {
   auto* command =
       app.add_subcommand("program", "Program the controller through the programmer, headless");
@@ -122,10 +137,7 @@ void AddProgram(CLI::App& app, Run& run, std::ostream& out, std::ostream& err, b
       ->excludes(solo);
   command->add_option("--speed", request->speed, "Speed")->check(RangeOf(Spinner::Speed));
   command->add_option("--tubes", request->tubes, "Number of tubes")->check(RangeOf(Spinner::Tubes));
-  command
-      ->add_option("--adapter", request->adapter,
-                   "usb, tty:PATH (on Windows com:PORT), virtual or virtual:DIR")
-      ->capture_default_str();
+  command->add_option("--adapter", request->adapter, AdapterForms())->capture_default_str();
   command->callback([&run, &out, &err, request, programmer] {
     request->programmer =
         *programmer == "standard" ? ProgrammerChoice::Standard : ProgrammerChoice::Usb;

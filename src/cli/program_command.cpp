@@ -10,7 +10,7 @@
 #include "cli/terminal_progress.h"
 #include "programming/adapter_choice.h"
 #include "programming/adapters/serial_device.h"
-#include "programming/adapters/system_usb_adapter.h"
+#include "programming/adapters/system_usb_line.h"
 #include "programming/programming_window_model.h"
 #include "timer/mm_timer.h"
 
@@ -60,17 +60,22 @@ std::string AdapterProblemText(const AdapterChoice& choice) {
     case AdapterProblem::None:
       break;
   }
-  return "unknown adapter; give usb, virtual, virtual:DIR or " + serial + "DEVICE";
+  std::string forms;
+  for (const AdapterForm& form : kAdapterForms) {
+    if (form.Kind != AdapterKind::Serial) forms += AdapterFormName(form) + ", ";
+  }
+  forms.erase(forms.size() - 2);
+  return "unknown adapter; give " + forms + " or " + serial + "DEVICE";
 }
 
 // Why the programmer could not be opened: the window's first line, "Brak połączenia z
 // programatorem", and the line below it for a present adapter or a missing driver.
-std::string OpeningFailureText(FT_STATUS status) {
-  if (status == kAdapterAccessDenied) {
+std::string OpeningFailureText(LineStatus status) {
+  if (status == LineStatus::AccessDenied) {
     return "the programmer is plugged in, but this user may not open it: see the section "
            "\"Programming from a normal user account\" of the README";
   }
-  if (status == kAdapterDriverMissing) {
+  if (status == LineStatus::DriverMissing) {
     return "no programmer found: the USB adapter's driver library (FTD2XX.DLL) is not "
            "installed";
   }
@@ -90,8 +95,7 @@ int ProgramController(const ProgramRequest& request, std::ostream& out, std::ost
   const InterruptionCatcher interruptions;
   const auto image = BuildImage(request.project, request.tableFile, err);
   if (!image) return kExitRefused;
-  AdapterChoice choice =
-      ChooseAdapter(request.adapter, MakeSystemUsbAdapter, request.reportLanguage);
+  AdapterChoice choice = ChooseAdapter(request.adapter, MakeSystemUsbLine, request.reportLanguage);
   if (!choice.Adapter) {
     err << "--adapter " << request.adapter << ": " << AdapterProblemText(choice) << "\n";
     return kExitUsage;
@@ -101,7 +105,7 @@ int ProgramController(const ProgramRequest& request, std::ostream& out, std::ost
   KeptMessages messages;  // the programming window's, for the exit code
   bool opened = false;
   bool finished = false;
-  FT_STATUS failure = FT_OK;
+  LineStatus failure = LineStatus::Ok;
   Interruption interruption = Interruption::None;
   {
     ProgrammingWindowModel model(*choice.Adapter, timer, view, messages);
@@ -145,7 +149,7 @@ int ProgramController(const ProgramRequest& request, std::ostream& out, std::ost
   }
   if (!messages.shown.empty()) {
     err << "programmer lost at " << ProgressText(view.Packets());
-    if (failure == kLineStalled) {
+    if (failure == LineStatus::Stalled) {
       err << ": the line stalled: the programmer did not take a write within " << kLineTimeoutMs
           << " ms, so the controller did not receive the image\n";
     } else {

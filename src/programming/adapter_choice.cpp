@@ -13,9 +13,6 @@ namespace lumora {
 
 namespace {
 
-constexpr std::string_view kVirtual = "virtual";
-constexpr std::string_view kVirtualInto = "virtual:";
-
 constexpr std::string_view kNoDirectory =
     LUMORA_TR_NOOP("message", "LUMORA_ADAPTER: brak katalogu po \"virtual:\"");
 constexpr std::string_view kDirectoryNotMade =
@@ -49,26 +46,43 @@ AdapterChoice VirtualInto(std::string_view directoryText, UiLanguage reportLangu
   return AdapterChoice{std::move(adapter)};
 }
 
+// The form the value takes, with the rest of the value after its prefix.
+const AdapterForm* FormOf(std::string_view value, std::string_view& rest) {
+  for (const AdapterForm& form : kAdapterForms) {
+    // The serial form of the other system is unknown here.
+    if (form.Kind == AdapterKind::Serial && form.Keyword != kSerialAdapterPrefix) continue;
+    const bool whole = form.Argument.empty();
+    const bool unset = value.empty() && form.Kind == AdapterKind::Usb;
+    if (unset || (whole ? value == form.Keyword : value.starts_with(form.Keyword))) {
+      rest = unset ? value : value.substr(form.Keyword.size());
+      return &form;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-AdapterChoice ChooseAdapter(std::string_view value, const UsbAdapterFactory& makeUsbAdapter,
+AdapterChoice ChooseAdapter(std::string_view value, const UsbLineFactory& makeUsbAdapter,
                             UiLanguage reportLanguage) {
-  if (value.empty() || value == "usb") {
-    std::unique_ptr<UsbAdapter> adapter = makeUsbAdapter ? makeUsbAdapter() : nullptr;
-    if (!adapter) return Failure(AdapterProblem::NoUsbDriver, kNoUsbDriver);
-    return AdapterChoice{std::move(adapter)};
+  std::string_view rest;
+  const AdapterForm* form = FormOf(value, rest);
+  if (form == nullptr) return Failure(AdapterProblem::UnknownValue, kUnknownAdapterValue, value);
+  switch (form->Kind) {
+    case AdapterKind::Usb:
+      break;
+    case AdapterKind::Virtual:
+      return AdapterChoice{std::make_unique<VirtualAdapter>()};
+    case AdapterKind::VirtualInto:
+      return VirtualInto(rest, reportLanguage);
+    case AdapterKind::Serial:
+      // The device is looked for when the programming window opens, as a USB chip is.
+      if (rest.empty()) return Failure(AdapterProblem::NoSerialDevice, kNoSerialDevice);
+      return AdapterChoice{std::make_unique<TtyAdapter>(SerialDevicePath(rest))};
   }
-  if (value == kVirtual) return AdapterChoice{std::make_unique<VirtualAdapter>()};
-  if (value.starts_with(kVirtualInto)) {
-    return VirtualInto(value.substr(kVirtualInto.size()), reportLanguage);
-  }
-  // The device is looked for when the programming window opens, as a USB chip is.
-  if (value.starts_with(kSerialAdapterPrefix)) {
-    const std::string_view name = value.substr(kSerialAdapterPrefix.size());
-    if (name.empty()) return Failure(AdapterProblem::NoSerialDevice, kNoSerialDevice);
-    return AdapterChoice{std::make_unique<TtyAdapter>(SerialDevicePath(name))};
-  }
-  return Failure(AdapterProblem::UnknownValue, kUnknownAdapterValue, value);
+  std::unique_ptr<ProgrammerLine> adapter = makeUsbAdapter ? makeUsbAdapter() : nullptr;
+  if (!adapter) return Failure(AdapterProblem::NoUsbDriver, kNoUsbDriver);
+  return AdapterChoice{std::move(adapter)};
 }
 
 }  // namespace lumora

@@ -4,49 +4,49 @@
 
 namespace lumora {
 
-FT_STATUS ProgrammingLink::OpenProgrammer() {
-  FT_HANDLE opened = 0;
-  const FT_STATUS status = adapter_.FT_Open(0, &opened);
-  handle_ = status == FT_OK ? opened : 0;
+LineStatus ProgrammingLink::OpenProgrammer() {
+  LineHandle opened = 0;
+  const LineStatus status = adapter_.Open(0, &opened);
+  handle_ = status == LineStatus::Ok ? opened : 0;
   kind_ = ProgrammerKind::UsbProgrammer;
-  adapter_.FT_ClrRts(handle_);
-  adapter_.FT_ClrDtr(handle_);
+  adapter_.ClearRts(handle_);
+  adapter_.ClearDtr(handle_);
   return status;
 }
 
 void ProgrammingLink::CloseProgrammer() {
   if (handle_ == 0) return;
-  adapter_.FT_Close(handle_);
+  adapter_.Close(handle_);
   handle_ = 0;
 }
 
 void ProgrammingLink::SetLine(std::uint16_t divisor, std::uint8_t stopBits) {
-  adapter_.FT_SetDivisor(handle_, divisor);
-  adapter_.FT_SetDataCharacteristics(handle_, FT_BITS_8, stopBits, FT_PARITY_NONE);
-  adapter_.FT_SetTimeouts(handle_, kLineTimeoutMs, kLineTimeoutMs);
+  adapter_.SetBaudDivisor(handle_, divisor);
+  adapter_.SetDataFormat(handle_, kEightDataBits, stopBits, kNoParity);
+  adapter_.SetTimeouts(handle_, kLineTimeoutMs, kLineTimeoutMs);
 }
 
 void ProgrammingLink::ConfigureUsbProgrammer(bool readReply) {
   kind_ = ProgrammerKind::UsbProgrammer;
   LayOut({});
-  SetLine(kUsbDivisor, FT_STOP_BITS_1);
-  const FT_STATUS status = Write(transmitBuffer_.data(), kUsbBlockSize);
-  if (readReply && status == FT_OK) {
-    adapter_.FT_Read(handle_, replyBlock_.data(), kReplyBlockSize, &bytesRead_);
+  SetLine(kUsbDivisor, kOneStopBit);
+  const LineStatus status = Write(transmitBuffer_.data(), kUsbBlockSize);
+  if (readReply && status == LineStatus::Ok) {
+    adapter_.Read(handle_, replyBlock_.data(), kReplyBlockSize, &bytesRead_);
   }
 }
 
 void ProgrammingLink::ConfigureStandardProgrammer() {
   kind_ = ProgrammerKind::StandardProgrammer;
-  SetLine(kDmxDivisor, FT_STOP_BITS_2);
+  SetLine(kDmxDivisor, kTwoStopBits);
 }
 
-FT_STATUS ProgrammingLink::SendIdleBlock() {
+LineStatus ProgrammingLink::SendIdleBlock() {
   LayOut({});
   return UsbExchange();
 }
 
-FT_STATUS ProgrammingLink::SendPacket(std::span<const std::uint8_t> slots) {
+LineStatus ProgrammingLink::SendPacket(std::span<const std::uint8_t> slots) {
   LayOut(slots);
   return kind_ == ProgrammerKind::UsbProgrammer ? UsbExchange() : SendStandardFrame();
 }
@@ -62,41 +62,44 @@ void ProgrammingLink::LayOut(std::span<const std::uint8_t> slots) {
               transmitBuffer_.begin() + (usb ? kUsbSlotBase : kStandardSlotBase));
 }
 
-FT_STATUS ProgrammingLink::UsbExchange() {
-  adapter_.FT_SetRts(handle_);
-  const FT_STATUS status = Write(transmitBuffer_.data(), kUsbBlockSize);
-  if (status == FT_OK) adapter_.FT_Read(handle_, replyBlock_.data(), kReplyBlockSize, &bytesRead_);
-  adapter_.FT_ClrRts(handle_);
+LineStatus ProgrammingLink::UsbExchange() {
+  adapter_.SetRts(handle_);
+  const LineStatus status = Write(transmitBuffer_.data(), kUsbBlockSize);
+  if (status == LineStatus::Ok)
+    adapter_.Read(handle_, replyBlock_.data(), kReplyBlockSize, &bytesRead_);
+  adapter_.ClearRts(handle_);
   return status;
 }
 
-FT_STATUS ProgrammingLink::SendStandardFrame() {
+LineStatus ProgrammingLink::SendStandardFrame() {
   // A device lost during the break may show first in a divisor call: an adapter that
   // gathers writes hands the break byte over at the rate change after it.
-  if (const FT_STATUS status = adapter_.FT_SetDivisor(handle_, kBreakDivisor); status != FT_OK) {
+  if (const LineStatus status = adapter_.SetBaudDivisor(handle_, kBreakDivisor);
+      status != LineStatus::Ok) {
     return status;
   }
-  if (const FT_STATUS status = Write(&breakByte_, 1); status != FT_OK) return status;
-  if (const FT_STATUS status = adapter_.FT_SetDivisor(handle_, kDmxDivisor); status != FT_OK) {
+  if (const LineStatus status = Write(&breakByte_, 1); status != LineStatus::Ok) return status;
+  if (const LineStatus status = adapter_.SetBaudDivisor(handle_, kDmxDivisor);
+      status != LineStatus::Ok) {
     return status;
   }
-  adapter_.FT_ClrRts(handle_);
-  adapter_.FT_ClrDtr(handle_);
-  if (const FT_STATUS status = Write(&breakByte_, 1); status != FT_OK) return status;
+  adapter_.ClearRts(handle_);
+  adapter_.ClearDtr(handle_);
+  if (const LineStatus status = Write(&breakByte_, 1); status != LineStatus::Ok) return status;
   for (int first = kStandardSlotBase; first < kStandardSlotBase + kStandardFrameSlots;
        first += kStandardSlotWriteSize) {
-    if (const FT_STATUS status = Write(transmitBuffer_.data() + first, kStandardSlotWriteSize);
-        status != FT_OK) {
+    if (const LineStatus status = Write(transmitBuffer_.data() + first, kStandardSlotWriteSize);
+        status != LineStatus::Ok) {
       return status;
     }
   }
-  return FT_OK;
+  return LineStatus::Ok;
 }
 
-FT_STATUS ProgrammingLink::Write(const void* data, std::uint32_t size) {
+LineStatus ProgrammingLink::Write(const void* data, std::uint32_t size) {
   bytesWritten_ = 0;
-  const FT_STATUS status = adapter_.FT_Write(handle_, data, size, &bytesWritten_);
-  return status == FT_OK && bytesWritten_ < size ? kLineStalled : status;
+  const LineStatus status = adapter_.Write(handle_, data, size, &bytesWritten_);
+  return status == LineStatus::Ok && bytesWritten_ < size ? LineStatus::Stalled : status;
 }
 
 }  // namespace lumora

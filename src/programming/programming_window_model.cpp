@@ -4,7 +4,7 @@
 
 namespace lumora {
 
-ProgrammingWindowModel::ProgrammingWindowModel(UsbAdapter& adapter, Ticker& ticker,
+ProgrammingWindowModel::ProgrammingWindowModel(ProgrammerLine& adapter, Ticker& ticker,
                                                ProgrammingView& view, MessageBoxes& messages)
     : ticker_(ticker), view_(view), messages_(messages), link_(adapter) {}
 
@@ -24,18 +24,19 @@ void ProgrammingWindowModel::Open() {
   // earlier link so its handle is not lost.
   StopTicksAndWait();
   link_.CloseProgrammer();
-  if (const FT_STATUS status = link_.OpenProgrammer(); status != FT_OK) {
+  if (const LineStatus status = link_.OpenProgrammer(); status != LineStatus::Ok) {
     linkFailure_ = status;
     // A present adapter the user may not open, or a missing driver library, is told apart
     // from a missing adapter on the lines below.
     std::string text(message::NoProgrammer);
-    if (status == kAdapterAccessDenied) text += "\n" + std::string(message::NoAccessToProgrammer);
-    if (status == kAdapterDriverMissing) text += "\n" + std::string(message::NoAdapterDriver);
+    if (status == LineStatus::AccessDenied)
+      text += "\n" + std::string(message::NoAccessToProgrammer);
+    if (status == LineStatus::DriverMissing) text += "\n" + std::string(message::NoAdapterDriver);
     messages_.ShowError(text);
     view_.SetProgramButtonEnabled(false);
     return;
   }
-  linkFailure_ = FT_OK;
+  linkFailure_ = LineStatus::Ok;
   transfer_.Activate();
   SelectUsbProgrammerOnOpening();
   view_.SetProgramButtonEnabled(true);
@@ -140,7 +141,7 @@ void ProgrammingWindowModel::UsbTick() {
     return;
   }
   ShowProgress(transfer_.PrepareNextPacket(packet_, settings_.ForPacket()));
-  if (const FT_STATUS status = link_.SendPacket(packet_); status != FT_OK) {
+  if (const LineStatus status = link_.SendPacket(packet_); status != LineStatus::Ok) {
     AbandonTransfer(status);
   }
 }
@@ -153,7 +154,7 @@ void ProgrammingWindowModel::StandardTick() {
     if (transfer_.State() == TransferState::Running) {
       ShowProgress(transfer_.PrepareNextPacket(packet_, settings_.ForPacket()));
     }
-    if (const FT_STATUS status = link_.SendPacket(packet_); status != FT_OK) {
+    if (const LineStatus status = link_.SendPacket(packet_); status != LineStatus::Ok) {
       AbandonTransfer(status);
       return;
     }
@@ -166,7 +167,7 @@ void ProgrammingWindowModel::ShowProgress(int position) {
 
 // A page cut short or lost on the way leaves the controller with an image it cannot use: the
 // transfer ends and the next one starts from page 0, never past a page that did not arrive.
-void ProgrammingWindowModel::AbandonTransfer(FT_STATUS failure) {
+void ProgrammingWindowModel::AbandonTransfer(LineStatus failure) {
   ticker_.Stop();
   linkFailure_ = failure;
   transfer_.Abandon();

@@ -6,7 +6,7 @@
 
 #include "common/dialogs.h"
 #include "common/program_tables.h"
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 #include "programming/programming_link.h"
 #include "programming/programming_packet.h"
 #include "programming/programming_settings.h"
@@ -28,7 +28,7 @@ inline constexpr int kStandardTickMs = 300;
 // boxes outlive the model; its destructor stops the ticks and closes the adapter.
 class ProgrammingWindowModel {
  public:
-  ProgrammingWindowModel(UsbAdapter& adapter, Ticker& ticker, ProgrammingView& view,
+  ProgrammingWindowModel(ProgrammerLine& adapter, Ticker& ticker, ProgrammingView& view,
                          MessageBoxes& messages);
   ~ProgrammingWindowModel();
   ProgrammingWindowModel(const ProgrammingWindowModel&) = delete;
@@ -64,10 +64,10 @@ class ProgrammingWindowModel {
 
   const ProgrammingSettings& Settings() const { return settings_; }
   TransferState State() const { return transfer_.State(); }
-  // The status of the adapter call that failed the last opening (kAdapterAccessDenied for a
-  // present adapter the user may not open) or ended the last transfer (kLineStalled for a line
-  // that stopped taking bytes); FT_OK while none has failed since the last opening.
-  FT_STATUS LinkFailure() const { return linkFailure_; }
+  // The status of the adapter call that failed the last opening (LineStatus::AccessDenied for a
+  // present adapter the user may not open) or ended the last transfer (LineStatus::Stalled for a
+  // line that stopped taking bytes); LineStatus::Ok while none has failed since the last opening.
+  LineStatus LinkFailure() const { return linkFailure_; }
 
  private:
   void SelectUsbProgrammerOnOpening();
@@ -76,7 +76,7 @@ class ProgrammingWindowModel {
   void UsbTick();
   void StandardTick();
   void ShowProgress(int position);
-  void AbandonTransfer(FT_STATUS failure);
+  void AbandonTransfer(LineStatus failure);
 
   Ticker& ticker_;
   ProgrammingView& view_;
@@ -90,7 +90,7 @@ class ProgrammingWindowModel {
   // frame it is sending instead of holding the window for the rest of the transfer.
   std::atomic<bool> closing_{false};
   // Written by the tick that ends a transfer and by the opening, read from any thread.
-  std::atomic<FT_STATUS> linkFailure_{FT_OK};
+  std::atomic<LineStatus> linkFailure_{LineStatus::Ok};
 };
 
 }  // namespace lumora

@@ -26,7 +26,11 @@ inline constexpr int kStandardSlotWriteSize = 3;
 inline constexpr std::uint16_t kUsbDivisor = 1;
 inline constexpr std::uint16_t kDmxDivisor = 12;     // 250,000 baud
 inline constexpr std::uint16_t kBreakDivisor = 140;  // one zero byte holds the line low 420 us
+// The read and write time-out the link sets on the line.
 inline constexpr std::uint32_t kLineTimeoutMs = 100;
+// USB latency allowed on top of the bytes' wire time before a USB backend changes the line's
+// rate or format regardless.
+inline constexpr auto kUsbSendSlack = std::chrono::milliseconds(2);
 
 // The adapter chip counts bit times in eighths of a cycle of its 3 MHz clock: a divisor holds
 // the cycles in bits 0..13 and an eighths code in bits 14..15; 0 and 1 are the chip's own

@@ -13,7 +13,7 @@ constexpr std::array<UsbId, 1> kNoSuchChip = {{{0x0403, 0x0000}}};
 
 }  // namespace
 
-std::unique_ptr<UsbAdapter> AbsentUsbAdapter() {
+std::unique_ptr<ProgrammerLine> AbsentUsbAdapter() {
   return std::make_unique<FtdiAdapter>(kNoSuchChip);
 }
 

@@ -1,11 +1,11 @@
 #include "absent_usb_adapter.h"
 #include "common/dialogs.h"
-#include "programming/adapters/d2xx_adapter.h"
+#include "programming/adapters/d2xx_adapter_windows.h"
 
 namespace lumora::testing {
 
 // Without the adapter maker's driver library no adapter can be reached.
-std::unique_ptr<UsbAdapter> AbsentUsbAdapter() {
+std::unique_ptr<ProgrammerLine> AbsentUsbAdapter() {
   return std::make_unique<D2xxAdapter>(L"lumora-no-such-ftd2xx.dll");
 }
 

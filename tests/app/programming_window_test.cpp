@@ -98,7 +98,7 @@ class ProgrammingWindowTest : public QObject {
   void SendAndRun(QDialog& dialog, const std::function<void()>& whileShown);
   void ShowAlone();
   // A programming window on adapter, paced by the hand-driven ticker.
-  void MakeWindow(std::unique_ptr<UsbAdapter> adapter);
+  void MakeWindow(std::unique_ptr<ProgrammerLine> adapter);
   // One on the adapter LUMORA_ADAPTER=virtual:DIR gives, DIR in the test's folder; returns
   // DIR. controller_ is null when the choice failed.
   QString MakeVirtualWindow();
@@ -170,7 +170,7 @@ void ProgrammingWindowTest::init() {
   QVERIFY(QTest::qWaitForWindowExposed(mainWindow_.get()));
 }
 
-void ProgrammingWindowTest::MakeWindow(std::unique_ptr<UsbAdapter> adapter) {
+void ProgrammingWindowTest::MakeWindow(std::unique_ptr<ProgrammerLine> adapter) {
   auto ticker = std::make_unique<ManualTicker>();
   ticker_ = ticker.get();
   programmingWindow_ = std::make_unique<ProgrammingWindow>(std::move(adapter), std::move(ticker),
@@ -671,7 +671,7 @@ void ProgrammingWindowTest::withoutADeviceEveryShowingShowsTheMessageAndProgramm
   auto unplugged = std::make_unique<VirtualAdapter>();
   unplugged->SetDevicePresent(false);
   VirtualAdapter* plugLater = unplugged.get();
-  std::unique_ptr<UsbAdapter> adapters[] = {testing::AbsentUsbAdapter(), std::move(unplugged)};
+  std::unique_ptr<ProgrammerLine> adapters[] = {testing::AbsentUsbAdapter(), std::move(unplugged)};
   for (auto& adapter : adapters) {
     dialogs_.errors.clear();
     ProgrammingWindow form(std::move(adapter), std::make_unique<ManualTicker>(), dialogs_,

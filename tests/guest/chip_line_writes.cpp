@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 #include "programming/wire_format.h"
 
 namespace lumora::testing {
@@ -88,7 +88,7 @@ ChipLine ReadChipLine(std::string_view trace, const std::vector<std::uint8_t>& w
         current.Format.Parity =
             static_cast<std::uint8_t>(code == std::string_view::npos ? 0xFF : code);
         current.Format.WordLength = static_cast<std::uint8_t>(*bits);
-        current.Format.StopBits = *stops == 2 ? FT_STOP_BITS_2 : FT_STOP_BITS_1;
+        current.Format.StopBits = *stops == 2 ? kTwoStopBits : kOneStopBit;
       }
     } else if (event.starts_with("usb_xhci_xfer_start ")) {
       if (const auto endpoint = NumberAfter(event, "epid ")) {

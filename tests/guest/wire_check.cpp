@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "chip_line_writes.h"
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 #include "programming/programming_settings.h"
 #include "programming/virtual/dmx_wire_decoder.h"
 #include "programming/virtual/packet_receiver.h"
@@ -143,7 +143,7 @@ std::string LineSetting(const ChipWrite& write) {
   const SerialFormat& format = write.Format;
   std::string setting = std::to_string(write.Rate) + " baud " + std::to_string(format.WordLength) +
                         (format.Parity < 5 ? "NOEMS"[format.Parity] : '?');
-  return setting + (format.StopBits == FT_STOP_BITS_2 ? "2" : "1");
+  return setting + (format.StopBits == kTwoStopBits ? "2" : "1");
 }
 
 bool AllZero(std::span<const std::uint8_t> bytes) {

@@ -1,40 +1,16 @@
 #include "programming/adapter_choice.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "programming/adapters/tty_adapter.h"
+#include "adapter_choice_fixture.h"
 #include "programming/virtual/virtual_adapter.h"
 
-namespace lumora {
+namespace lumora::testing {
 namespace {
-
-class AdapterChoiceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = std::filesystem::temp_directory_path() / "lumora-choice-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  // A stand-in for the USB backend that the choice must hand back untouched.
-  UsbAdapterFactory Usb() {
-    return [this] {
-      auto adapter = std::make_unique<VirtualAdapter>();
-      made_ = adapter.get();
-      return adapter;
-    };
-  }
-
-  std::filesystem::path root_;
-  const UsbAdapter* made_ = nullptr;
-};
 
 TEST_F(AdapterChoiceTest, UnsetEmptyOrUsbTakeTheUsbBackend) {
   for (const char* value : {"", "usb"}) {
@@ -67,11 +43,12 @@ TEST_F(AdapterChoiceTest, VirtualIntoADirectoryCreatesIt) {
 TEST_F(AdapterChoiceTest, VirtualControllerReportsInTheLanguageGiven) {
   const struct {
     UiLanguage language;
+    const char* folder;
     const char* firstLine;
-  } cases[] = {{UiLanguage::Polish, "Wirtualny programator Lumora: raport odbioru"},
-               {UiLanguage::English, "Lumora virtual programmer: reception report"}};
+  } cases[] = {{UiLanguage::Polish, "pl", "Wirtualny programator Lumora: raport odbioru"},
+               {UiLanguage::English, "en", "Lumora virtual programmer: reception report"}};
   for (const auto& c : cases) {
-    const std::filesystem::path directory = root_ / c.firstLine;
+    const std::filesystem::path directory = root_ / c.folder;
     ChooseAdapter("virtual:" + directory.string(), Usb(), c.language).Adapter.reset();
     std::ifstream report(directory / "report.txt");
     std::string line;
@@ -80,37 +57,14 @@ TEST_F(AdapterChoiceTest, VirtualControllerReportsInTheLanguageGiven) {
   }
 }
 
-// The device is opened with the programming window, so a missing one is no start-up error.
-TEST_F(AdapterChoiceTest, TtyTakesTheSerialBackendOnThePath) {
-  const AdapterChoice choice = ChooseAdapter("tty:" + (root_ / "ttyUSB7").string(), Usb());
-  EXPECT_EQ(choice.Error, "");
-  ASSERT_NE(dynamic_cast<TtyAdapter*>(choice.Adapter.get()), nullptr);
-  FT_HANDLE handle = 0;
-  EXPECT_EQ(choice.Adapter->FT_Open(0, &handle), FT_DEVICE_NOT_FOUND);
-  EXPECT_EQ(made_, nullptr);
-}
-
-TEST_F(AdapterChoiceTest, AnythingElseIsRefusedWithAMessage) {
+TEST_F(AdapterChoiceTest, AFolderThatCannotBeMadeIsRefusedWithAMessage) {
   std::ofstream(root_ / "plik") << "x";
   const std::string file = (root_ / "plik").string();
   const struct {
     std::string Value;
     std::string Error;
   } cases[] = {
-      {"xyz",
-       "LUMORA_ADAPTER: nieznana wartość \"xyz\"; dozwolone: virtual, virtual:KATALOG, usb, "
-       "tty:URZĄDZENIE"},
-      {"Virtual",
-       "LUMORA_ADAPTER: nieznana wartość \"Virtual\"; dozwolone: virtual, "
-       "virtual:KATALOG, usb, tty:URZĄDZENIE"},
-      {" usb",
-       "LUMORA_ADAPTER: nieznana wartość \" usb\"; dozwolone: virtual, virtual:KATALOG, usb, "
-       "tty:URZĄDZENIE"},
       {"virtual:", "LUMORA_ADAPTER: brak katalogu po \"virtual:\""},
-      {"tty:", "LUMORA_ADAPTER: brak ścieżki urządzenia po \"tty:\""},
-      {"tty",
-       "LUMORA_ADAPTER: nieznana wartość \"tty\"; dozwolone: virtual, virtual:KATALOG, usb, "
-       "tty:URZĄDZENIE"},
       {"virtual:" + file, "LUMORA_ADAPTER: nie można utworzyć katalogu \"" + file + "\""},
       {"virtual:" + file + "/sub",
        "LUMORA_ADAPTER: nie można utworzyć katalogu \"" + file + "/sub\""},
@@ -124,4 +78,4 @@ TEST_F(AdapterChoiceTest, AnythingElseIsRefusedWithAMessage) {
 }
 
 }  // namespace
-}  // namespace lumora
+}  // namespace lumora::testing

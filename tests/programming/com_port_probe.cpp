@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "programming/adapter_choice.h"
-#include "programming/adapters/com_port.h"
+#include "programming/adapters/com_port_windows.h"
 #include "programming/adapters/serial_device.h"
 #include "programming/adapters/tty_adapter.h"
 #include "programming/programming_link.h"
@@ -24,6 +24,11 @@ namespace lumora {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A status as its number in LineStatus, which com_port_test.py reads.
+std::ostream& operator<<(std::ostream& out, LineStatus status) {
+  return out << static_cast<int>(status);
+}
 
 void Pause(const std::string& label) {
   std::cout << "pause " << label << std::endl;
@@ -90,12 +95,12 @@ std::vector<std::uint8_t> Slots() {
 int Link(const std::string& port) {
   TtyAdapter adapter(SerialDevicePath(port), std::make_unique<WatchedPort>());
   ProgrammingLink link(adapter);
-  const FT_STATUS opened = link.OpenProgrammer();
+  const LineStatus opened = link.OpenProgrammer();
   std::cout << "status open " << opened << std::endl;
   if (!link.IsOpen()) return 1;
   link.ConfigureUsbProgrammer(false);
   link.ConfigureStandardProgrammer();
-  const FT_STATUS sent = link.SendPacket(Slots());
+  const LineStatus sent = link.SendPacket(Slots());
   std::cout << "status frame " << sent << std::endl;
   Pause("reply");
   link.ConfigureUsbProgrammer(true);
@@ -104,11 +109,11 @@ int Link(const std::string& port) {
 }
 
 // The read's status, how many bytes it moved, how long it took and the bytes in hex.
-void Read(TtyAdapter& adapter, FT_HANDLE handle, const char* name) {
+void Read(TtyAdapter& adapter, LineHandle handle, const char* name) {
   std::vector<std::uint8_t> reply(kReplyBlockSize, 0);
   std::uint32_t moved = 7;
   const Clock::time_point start = Clock::now();
-  const FT_STATUS status = adapter.FT_Read(handle, reply.data(), kReplyBlockSize, &moved);
+  const LineStatus status = adapter.Read(handle, reply.data(), kReplyBlockSize, &moved);
   const long long ms = MillisecondsSince(start);
   std::string bytes = "-";
   for (std::uint32_t i = 0; i < moved && i < reply.size(); ++i) {
@@ -124,25 +129,25 @@ void Read(TtyAdapter& adapter, FT_HANDLE handle, const char* name) {
 // reads that ends at its time-out short.
 int Timeouts(const std::string& port) {
   TtyAdapter adapter(SerialDevicePath(port));
-  FT_HANDLE handle = 0;
-  const FT_STATUS opened = adapter.FT_Open(0, &handle);
+  LineHandle handle = 0;
+  const LineStatus opened = adapter.Open(0, &handle);
   std::cout << "status open " << opened << std::endl;
   if (handle == 0) return 1;
-  adapter.FT_SetTimeouts(handle, 100, 100);
+  adapter.SetTimeouts(handle, 100, 100);
   Pause("send");
   Read(adapter, handle, "some");
-  adapter.FT_SetTimeouts(handle, 300, 100);
+  adapter.SetTimeouts(handle, 300, 100);
   Read(adapter, handle, "waiting");
-  adapter.FT_SetTimeouts(handle, 0, 100);
+  adapter.SetTimeouts(handle, 0, 100);
   Read(adapter, handle, "at-once");
 
   const std::vector<std::uint8_t> flood(1 << 20, 0xAA);
   std::uint32_t moved = 0;
   const Clock::time_point start = Clock::now();
-  const FT_STATUS status = adapter.FT_Write(handle, flood.data(), flood.size(), &moved);
+  const LineStatus status = adapter.Write(handle, flood.data(), flood.size(), &moved);
   std::cout << "write flood " << status << ' ' << moved << ' ' << MillisecondsSince(start) << ' '
             << flood.size() << std::endl;
-  adapter.FT_Close(handle);
+  adapter.Close(handle);
   return 0;
 }
 
@@ -150,16 +155,16 @@ int Timeouts(const std::string& port) {
 int Stall(const std::string& port) {
   TtyAdapter adapter(SerialDevicePath(port));
   ProgrammingLink link(adapter);
-  const FT_STATUS opened = link.OpenProgrammer();
+  const LineStatus opened = link.OpenProgrammer();
   std::cout << "status open " << opened << std::endl;
   if (!link.IsOpen()) return 1;
   link.ConfigureStandardProgrammer();
   const std::vector<std::uint8_t> slots = Slots();
-  FT_STATUS status = FT_OK;
+  LineStatus status = LineStatus::Ok;
   int frames = 0;
   long long lastMs = 0;
   // Far more than a pseudo-terminal's buffer holds.
-  while (status == FT_OK && frames < 2000) {
+  while (status == LineStatus::Ok && frames < 2000) {
     const Clock::time_point start = Clock::now();
     status = link.SendPacket(slots);
     lastMs = MillisecondsSince(start);
@@ -174,22 +179,22 @@ int Stall(const std::string& port) {
 // change the other end looks at; the formats a line cannot have are refused.
 int Settings(const std::string& port) {
   TtyAdapter adapter(SerialDevicePath(port), std::make_unique<WatchedPort>());
-  FT_HANDLE handle = 0;
-  const FT_STATUS opened = adapter.FT_Open(0, &handle);
+  LineHandle handle = 0;
+  const LineStatus opened = adapter.Open(0, &handle);
   std::cout << "status open " << opened << std::endl;
   if (handle == 0) return 1;
   for (const std::uint16_t divisor : {0, 1, 2, 12, 140, 0x4000 | 12, 3, 0xC000 | 2}) {
-    const FT_STATUS status = adapter.FT_SetDivisor(handle, divisor);
+    const LineStatus status = adapter.SetBaudDivisor(handle, divisor);
     std::cout << "divisor " << divisor << ' ' << status << std::endl;
   }
   const std::uint8_t formats[][3] = {{7, 0, 1}, {8, 2, 2}, {7, 2, 3}, {8, 0, 4},
                                      {8, 0, 0}, {8, 1, 0}, {9, 0, 0}};
   for (const auto& [bits, stop, parity] : formats) {
-    const FT_STATUS status = adapter.FT_SetDataCharacteristics(handle, bits, stop, parity);
+    const LineStatus status = adapter.SetDataFormat(handle, bits, stop, parity);
     std::cout << "format " << int{bits} << ' ' << int{stop} << ' ' << int{parity} << ' ' << status
               << std::endl;
   }
-  adapter.FT_Close(handle);
+  adapter.Close(handle);
   return 0;
 }
 
@@ -197,14 +202,14 @@ int Settings(const std::string& port) {
 int Gone(const std::string& port) {
   TtyAdapter adapter(SerialDevicePath(port));
   ProgrammingLink link(adapter);
-  const FT_STATUS opened = link.OpenProgrammer();
+  const LineStatus opened = link.OpenProgrammer();
   std::cout << "status open " << opened << std::endl;
   if (!link.IsOpen()) return 1;
   link.ConfigureStandardProgrammer();
-  const FT_STATUS before = link.SendPacket(Slots());
+  const LineStatus before = link.SendPacket(Slots());
   std::cout << "status before " << before << std::endl;
   Pause("unplug");
-  const FT_STATUS after = link.SendPacket(Slots());
+  const LineStatus after = link.SendPacket(Slots());
   std::cout << "status after " << after << std::endl;
   link.CloseProgrammer();
   return 0;
@@ -213,19 +218,19 @@ int Gone(const std::string& port) {
 // Unplugged while open: every call after it says the device is gone.
 int Unplugged(const std::string& port) {
   TtyAdapter adapter(SerialDevicePath(port));
-  FT_HANDLE handle = 0;
-  const FT_STATUS opened = adapter.FT_Open(0, &handle);
+  LineHandle handle = 0;
+  const LineStatus opened = adapter.Open(0, &handle);
   std::cout << "status open " << opened << std::endl;
   if (handle == 0) return 1;
   Pause("unplug");
   std::uint8_t bytes[4] = {};
   std::uint32_t moved = 0;
-  std::cout << "call write " << adapter.FT_Write(handle, bytes, 4, &moved) << std::endl;
-  std::cout << "call read " << adapter.FT_Read(handle, bytes, 4, &moved) << std::endl;
-  std::cout << "call rate " << adapter.FT_SetDivisor(handle, kDmxDivisor) << std::endl;
-  std::cout << "call format " << adapter.FT_SetDataCharacteristics(handle, 8, 2, 0) << std::endl;
-  std::cout << "call rts " << adapter.FT_SetRts(handle) << std::endl;
-  std::cout << "call close " << adapter.FT_Close(handle) << std::endl;
+  std::cout << "call write " << adapter.Write(handle, bytes, 4, &moved) << std::endl;
+  std::cout << "call read " << adapter.Read(handle, bytes, 4, &moved) << std::endl;
+  std::cout << "call rate " << adapter.SetBaudDivisor(handle, kDmxDivisor) << std::endl;
+  std::cout << "call format " << adapter.SetDataFormat(handle, 8, 2, 0) << std::endl;
+  std::cout << "call rts " << adapter.SetRts(handle) << std::endl;
+  std::cout << "call close " << adapter.Close(handle) << std::endl;
   return 0;
 }
 
@@ -238,15 +243,15 @@ int Open(const std::string& port, const std::string& missing) {
       std::cout << "choice " << choice.Error << std::endl;
       return 1;
     }
-    FT_HANDLE handle = 0;
-    const FT_STATUS opened = choice.Adapter->FT_Open(0, &handle);
+    LineHandle handle = 0;
+    const LineStatus opened = choice.Adapter->Open(0, &handle);
     std::cout << "open " << name << ' ' << opened << ' ' << (handle != 0) << std::endl;
     if (handle == 0) continue;
     // A pseudo-terminal has no modem lines, which is no error.
-    std::cout << "modem " << choice.Adapter->FT_SetRts(handle) << ' '
-              << choice.Adapter->FT_ClrRts(handle) << ' ' << choice.Adapter->FT_ClrDtr(handle)
+    std::cout << "modem " << choice.Adapter->SetRts(handle) << ' '
+              << choice.Adapter->ClearRts(handle) << ' ' << choice.Adapter->ClearDtr(handle)
               << std::endl;
-    choice.Adapter->FT_Close(handle);
+    choice.Adapter->Close(handle);
   }
   return 0;
 }

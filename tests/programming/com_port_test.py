@@ -29,8 +29,8 @@ USB_BLOCK = bytes([0, 0x01]) + bytes(528 - 2)
 SLOTS = bytes(slot & 0xFF for slot in range(1, 388))
 FRAME = bytes([0x00, 0x00]) + SLOTS
 REPLY_BLOCK_SIZE = 272
-LINE_STALLED = 0x101
-FT_OK, FT_DEVICE_NOT_FOUND = 0, 2
+# The probe's statuses: their numbers in LineStatus (src/programming/adapters/programmer_line.h).
+NOT_FOUND, STALLED = 2, 6
 
 # struct termios2 of <asm/termbits.h>: four flag words, the line discipline, 19 control
 # characters, then the input and output rates.
@@ -209,7 +209,7 @@ def test_link(probe, emulator, line):
             line.send(bytes([0x55]) * REPLY_BLOCK_SIZE)
 
     lines, unexact = run_probe(probe, emulator, ["link", line.port], on_pause)
-    check(fields(lines, "status") == [["open", "0"], ["frame", "0"]], "open and frame are FT_OK")
+    check(fields(lines, "status") == [["open", "0"], ["frame", "0"]], "open and frame are Ok")
     line.await_bytes(2 * len(USB_BLOCK) + len(FRAME))
     check(bytes(line.received) == USB_BLOCK + FRAME + USB_BLOCK,
           f"the wire carries block, frame, block: {len(line.received)} bytes")
@@ -260,11 +260,11 @@ def test_settings(probe, emulator, line):
     # (data bits, stop bits code, parity code): odd, even, mark, space, none.
     formats = [(7, 0, 1), (8, 2, 2), (7, 2, 3), (8, 0, 4), (8, 0, 0)]
     check(fields(lines, "divisor") == [[str(divisor), "0"] for divisor, _ in rates],
-          "every divisor is FT_OK")
+          "every divisor is Ok")
     # One and a half stop bits and 9 data bits are no line's format.
     check(fields(lines, "format") == [[str(v) for v in (*f, 0)] for f in formats]
           + [["8", "1", "0", "4"], ["9", "0", "0", "4"]],
-          "the formats are FT_OK, 8N1.5 and 9N1 FT_IO_ERROR")
+          "the formats are Ok, 8N1.5 and 9N1 IoError")
     changes = [[int(v) for v in change] for change in fields(lines, "line")]
     expected = [[0, 9600, 8, 0]] + [[0, rate, 8, 0] for _, rate in rates] + [
         [0, 1_411_765, *f[:2]] for f in formats]
@@ -314,7 +314,7 @@ def test_timeouts(probe, emulator, line):
     check(len(writes) == 1, "one flood write")
     status, moved, ms, size = writes[0] if writes else ["?"] * 4
     check(status == "0" and moved.isdigit() and 0 < int(moved) < int(size),
-          f"a write nobody reads ends FT_OK and short: {status} {moved} of {size}")
+          f"a write nobody reads ends Ok and short: {status} {moved} of {size}")
     check(ms.isdigit() and 100 <= int(ms) < 5000, f"the write ends at its time-out: {ms} ms")
     line.await_bytes(int(moved) if moved.isdigit() else 0)
     check(bytes(line.received) == bytes([0xAA]) * len(line.received) and len(line.received)
@@ -328,8 +328,8 @@ def test_stall(probe, emulator, line):
     stalls = fields(lines, "stall")
     check(len(stalls) == 1, "the frames end")
     status, frames, ms = (int(value) for value in stalls[0]) if stalls else (-1, -1, -1)
-    check(status == LINE_STALLED and 1 < frames < 2000,
-          f"a frame the line does not take is kLineStalled: {status} after {frames} frames")
+    check(status == STALLED and 1 < frames < 2000,
+          f"a frame the line does not take is Stalled: {status} after {frames} frames")
     check(ms < 5000, f"the stalled frame ends at its write time-out: {ms} ms")
 
 
@@ -341,7 +341,7 @@ def test_gone(probe, emulator, line):
 
     lines, _ = run_probe(probe, emulator, ["gone", line.port], on_pause)
     check(fields(lines, "status") == [["open", "0"], ["before", "0"], ["after", "2"]],
-          "the frame after the unplug is FT_DEVICE_NOT_FOUND")
+          "the frame after the unplug is NotFound")
 
 
 def test_unplugged(probe, emulator, line):
@@ -351,10 +351,10 @@ def test_unplugged(probe, emulator, line):
             line.hang_up()
 
     lines, _ = run_probe(probe, emulator, ["unplugged", line.port], on_pause)
-    gone = str(FT_DEVICE_NOT_FOUND)
+    gone = str(NOT_FOUND)
     check(fields(lines, "call") == [["write", gone], ["read", gone], ["rate", gone],
                                     ["format", gone], ["rts", gone], ["close", "0"]],
-          "write, read, rate, format and RTS are FT_DEVICE_NOT_FOUND; the close FT_OK")
+          "write, read, rate, format and RTS are NotFound; the close Ok")
 
 
 def test_open(probe, emulator, line, dosdevices):
@@ -364,8 +364,8 @@ def test_open(probe, emulator, line, dosdevices):
                    if not os.path.lexists(os.path.join(dosdevices, f"com{n}")))
     lines, _ = run_probe(probe, emulator, ["open", line.port, missing], lambda *_: None)
     check(fields(lines, "open") == [[line.port, "0", "1"], [line.port, "0", "1"],
-                                    [missing, str(FT_DEVICE_NOT_FOUND), "0"]],
-          "the port opens twice in turn; the missing one is FT_DEVICE_NOT_FOUND, no handle")
+                                    [missing, str(NOT_FOUND), "0"]],
+          "the port opens twice in turn; the missing one is NotFound, no handle")
     # A pseudo-terminal has no modem lines: setting them is no error.
     check(fields(lines, "modem") == [["0", "0", "0"]] * 2, "RTS and DTR set and cleared")
 

@@ -1,4 +1,4 @@
-#include "programming/adapters/d2xx_adapter.h"
+#include "programming/adapters/d2xx_adapter_windows.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "link_scenarios.h"
 #include "programming/programming_link.h"
 #include "programming/wire_format.h"
 
@@ -70,7 +71,7 @@ class RecordingLibrary {
   bool Usable() const { return reset_ && fail_ && shortWrite_ && log_; }
   void Reset() { reset_(); }
   // The nth call of the function from now on (1: the next) gives status.
-  void Fail(const char* function, int nth, FT_STATUS status) { fail_(function, nth, status); }
+  void Fail(const char* function, int nth, d2xx::Status status) { fail_(function, nth, status); }
   // The nth write from now on moves only that many bytes.
   void ShortWrite(int nth, DWORD moved) { shortWrite_(nth, moved); }
 
@@ -117,10 +118,10 @@ class RecordingLibrary {
 
 // The backend on the recording library, found by its name beside the test.
 struct D2xxSession {
-  FT_STATUS Open() { return adapter.FT_Open(0, &handle); }
+  LineStatus Open() { return adapter.Open(0, &handle); }
 
   D2xxAdapter adapter;
-  FT_HANDLE handle = 0;
+  LineHandle handle = 0;
 };
 
 class D2xxTest : public ::testing::Test {
@@ -143,30 +144,6 @@ std::wstring ProgramFolder() {
   return program.substr(0, program.find_last_of(L"\\/"));
 }
 
-// What the programming link's calls become in the library, from an open link on.
-struct WireCase {
-  const char* Name;
-  std::function<void(ProgrammingLink&)> Act;
-  std::vector<LibraryCall> Expected;
-};
-
-void PrintTo(const WireCase& wire, std::ostream* out) {
-  *out << wire.Name;
-}
-
-std::vector<std::uint8_t> UsbBlock() {
-  std::vector<std::uint8_t> block(kUsbBlockSize, 0);
-  block[1] = 0x01;
-  return block;
-}
-
-// The slots of the standard frames: slot n holds n's low byte.
-std::vector<std::uint8_t> Slots() {
-  std::vector<std::uint8_t> slots;
-  for (int slot = 1; slot <= kStandardFrameSlots; ++slot) slots.push_back(slot & 0xFF);
-  return slots;
-}
-
 // Each write goes to the library as the link makes it: the break byte, the start code, then
 // the slots three at a time.
 std::vector<LibraryCall> StandardFrame() {
@@ -184,12 +161,6 @@ std::vector<LibraryCall> StandardFrame() {
   return calls;
 }
 
-std::vector<LibraryCall> Joined(std::initializer_list<std::vector<LibraryCall>> parts) {
-  std::vector<LibraryCall> calls;
-  for (const auto& part : parts) calls.insert(calls.end(), part.begin(), part.end());
-  return calls;
-}
-
 const std::vector<LibraryCall> kStandardLine = {Named("FT_SetDivisor", {12}),
                                                 Named("FT_SetDataCharacteristics", {8, 2, 0}),
                                                 Named("FT_SetTimeouts", {100, 100})};
@@ -197,50 +168,28 @@ const std::vector<LibraryCall> kUsbLine = {Named("FT_SetDivisor", {1}),
                                            Named("FT_SetDataCharacteristics", {8, 0, 0}),
                                            Named("FT_SetTimeouts", {100, 100})};
 
-const WireCase kWireCases[] = {
-    {"TwoStandardFrames",
-     [](ProgrammingLink& link) {
-       link.ConfigureStandardProgrammer();
-       EXPECT_EQ(link.SendPacket(Slots()), FT_OK);
-       EXPECT_EQ(link.SendPacket(Slots()), FT_OK);
-     },
-     Joined({kStandardLine, StandardFrame(), StandardFrame()})},
-    {"UsbBlockAndReply",
-     [](ProgrammingLink& link) {
-       link.ConfigureUsbProgrammer(true);
-       EXPECT_EQ(link.SendIdleBlock(), FT_OK);
-     },
-     Joined({kUsbLine,
-             {Write(UsbBlock()), Named("FT_Read", {kReplyBlockSize}), Named("FT_SetRts"),
-              Write(UsbBlock()), Named("FT_Read", {kReplyBlockSize}), Named("FT_ClrRts")}})},
-    // The block must have left the chip before the rate falls to the standard one.
-    {"UsbThenStandard",
-     [](ProgrammingLink& link) {
-       link.ConfigureUsbProgrammer(false);
-       link.ConfigureStandardProgrammer();
-     },
-     Joined({kUsbLine, {Write(UsbBlock())}, kStandardLine})},
+// What the programming link's calls become in the library, from an open link on.
+const WireCase<LibraryCall> kWireCases[] = {
+    {kTwoStandardFrames, Joined<LibraryCall>({kStandardLine, StandardFrame(), StandardFrame()})},
+    {kUsbBlockAndReply,
+     Joined<LibraryCall>(
+         {kUsbLine,
+          {Write(UsbBlock()), Named("FT_Read", {kReplyBlockSize}), Named("FT_SetRts"),
+           Write(UsbBlock()), Named("FT_Read", {kReplyBlockSize}), Named("FT_ClrRts")}})},
+    {kUsbThenStandard, Joined<LibraryCall>({kUsbLine, {Write(UsbBlock())}, kStandardLine})},
 };
 
-// Time on the wire of the bytes of a write, at the divisor and stop-bit code in force.
-std::chrono::nanoseconds WireTime(unsigned long divisor, unsigned long stopBitsCode,
-                                  std::size_t bytes) {
-  const auto bit = std::chrono::nanoseconds(divisor == 1 ? 500 : divisor * 1000 / 3);
-  const int bitsPerByte = 1 + 8 + (stopBitsCode == 2 ? 2 : 1);
-  return bit * bitsPerByte * static_cast<long long>(bytes);
-}
-
-class D2xxWire : public D2xxTest, public ::testing::WithParamInterface<WireCase> {};
+class D2xxWire : public D2xxTest, public ::testing::WithParamInterface<WireCase<LibraryCall>> {};
 
 TEST_P(D2xxWire, CallsInTheLibraryAndTheBytesGoneBeforeEveryRateOrFormatChange) {
   ProgrammingLink link(session->adapter);
-  ASSERT_EQ(link.OpenProgrammer(), FT_OK);
+  ASSERT_EQ(link.OpenProgrammer(), LineStatus::Ok);
   const std::size_t opening = library.Read().Calls.size();
   EXPECT_EQ(
       library.Read().Calls,
       (std::vector<LibraryCall>{Named("FT_Open", {0}), Named("FT_ClrRts"), Named("FT_ClrDtr")}));
 
-  GetParam().Act(link);
+  GetParam().Scenario.Act(link);
   const Log log = library.Read();
   EXPECT_EQ(std::vector<LibraryCall>(log.Calls.begin() + opening, log.Calls.end()),
             GetParam().Expected);
@@ -266,15 +215,15 @@ TEST_P(D2xxWire, CallsInTheLibraryAndTheBytesGoneBeforeEveryRateOrFormatChange) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, D2xxWire, ::testing::ValuesIn(kWireCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& info) { return std::string(info.param.Scenario.Name); });
 
 // A library call failing with a status, and the status the backend call that made it gives.
 struct ErrorCase {
   const char* Name;
   const char* FailingCall;
-  FT_STATUS LibraryStatus;
-  std::function<FT_STATUS(D2xxSession&)> Act;
-  FT_STATUS Expected;
+  d2xx::Status LibraryStatus;
+  std::function<LineStatus(D2xxSession&)> Act;
+  LineStatus Expected;
   // The device is no longer open for the backend: its handle is refused.
   bool Closed = false;
 };
@@ -283,98 +232,102 @@ void PrintTo(const ErrorCase& error, std::ostream* out) {
   *out << error.Name;
 }
 
-FT_STATUS WriteBlock(D2xxSession& session) {
+LineStatus WriteBlock(D2xxSession& session) {
   const std::vector<std::uint8_t> block(kUsbBlockSize, 0);
   std::uint32_t written = 7;
-  const FT_STATUS status =
-      session.adapter.FT_Write(session.handle, block.data(), kUsbBlockSize, &written);
+  const LineStatus status =
+      session.adapter.Write(session.handle, block.data(), kUsbBlockSize, &written);
   EXPECT_EQ(written, 0u);
   return status;
 }
 
-FT_STATUS ReadReply(D2xxSession& session) {
+LineStatus ReadReply(D2xxSession& session) {
   std::vector<std::uint8_t> reply(kReplyBlockSize);
   std::uint32_t read = 7;
-  const FT_STATUS status =
-      session.adapter.FT_Read(session.handle, reply.data(), kReplyBlockSize, &read);
+  const LineStatus status =
+      session.adapter.Read(session.handle, reply.data(), kReplyBlockSize, &read);
   EXPECT_EQ(read, 0u);
   return status;
 }
 
-FT_STATUS SetRate(D2xxSession& s) {
-  return s.adapter.FT_SetDivisor(s.handle, kDmxDivisor);
+LineStatus SetRate(D2xxSession& s) {
+  return s.adapter.SetBaudDivisor(s.handle, kDmxDivisor);
 }
-FT_STATUS SetFormat(D2xxSession& s) {
-  return s.adapter.FT_SetDataCharacteristics(s.handle, 8, 2, 0);
+LineStatus SetFormat(D2xxSession& s) {
+  return s.adapter.SetDataFormat(s.handle, 8, 2, 0);
 }
-FT_STATUS SetTimeouts(D2xxSession& s) {
-  return s.adapter.FT_SetTimeouts(s.handle, 100, 100);
+LineStatus SetTimeouts(D2xxSession& s) {
+  return s.adapter.SetTimeouts(s.handle, 100, 100);
 }
-FT_STATUS SetRts(D2xxSession& s) {
-  return s.adapter.FT_SetRts(s.handle);
+LineStatus SetRts(D2xxSession& s) {
+  return s.adapter.SetRts(s.handle);
 }
-FT_STATUS ClrRts(D2xxSession& s) {
-  return s.adapter.FT_ClrRts(s.handle);
+LineStatus ClrRts(D2xxSession& s) {
+  return s.adapter.ClearRts(s.handle);
 }
-FT_STATUS ClrDtr(D2xxSession& s) {
-  return s.adapter.FT_ClrDtr(s.handle);
+LineStatus ClrDtr(D2xxSession& s) {
+  return s.adapter.ClearDtr(s.handle);
 }
-FT_STATUS Close(D2xxSession& s) {
-  return s.adapter.FT_Close(s.handle);
+LineStatus Close(D2xxSession& s) {
+  return s.adapter.Close(s.handle);
 }
-FT_STATUS OpenAgain(D2xxSession& s) {
-  EXPECT_EQ(s.adapter.FT_Close(s.handle), FT_OK);
+LineStatus OpenAgain(D2xxSession& s) {
+  EXPECT_EQ(s.adapter.Close(s.handle), LineStatus::Ok);
   return s.Open();
 }
 
 // Statuses of the library beyond the four the link knows.
-constexpr FT_STATUS kInsufficientResources = 5;
-constexpr FT_STATUS kInvalidParameter = 6;
-constexpr FT_STATUS kInvalidBaudRate = 7;
-constexpr FT_STATUS kOtherError = 18;
+constexpr d2xx::Status kInsufficientResources = 5;
+constexpr d2xx::Status kInvalidParameter = 6;
+constexpr d2xx::Status kInvalidBaudRate = 7;
+constexpr d2xx::Status kOtherError = 18;
 
 const ErrorCase kErrorCases[] = {
-    {"WriteInvalidHandle", "FT_Write", FT_INVALID_HANDLE, WriteBlock, FT_INVALID_HANDLE},
-    {"WriteDeviceGone", "FT_Write", FT_DEVICE_NOT_FOUND, WriteBlock, FT_DEVICE_NOT_FOUND},
-    {"WriteNotOpened", "FT_Write", FT_DEVICE_NOT_OPENED, WriteBlock, FT_DEVICE_NOT_OPENED},
-    {"WriteIoError", "FT_Write", FT_IO_ERROR, WriteBlock, FT_IO_ERROR},
-    {"WriteOutOfResources", "FT_Write", kInsufficientResources, WriteBlock, FT_IO_ERROR},
-    {"ReadDeviceGone", "FT_Read", FT_DEVICE_NOT_FOUND, ReadReply, FT_DEVICE_NOT_FOUND},
-    {"ReadOtherError", "FT_Read", kOtherError, ReadReply, FT_IO_ERROR},
-    {"RateDeviceGone", "FT_SetDivisor", FT_DEVICE_NOT_FOUND, SetRate, FT_DEVICE_NOT_FOUND},
-    {"RateRefused", "FT_SetDivisor", kInvalidBaudRate, SetRate, FT_IO_ERROR},
-    {"FormatRefused", "FT_SetDataCharacteristics", kInvalidParameter, SetFormat, FT_IO_ERROR},
-    {"FormatIoError", "FT_SetDataCharacteristics", FT_IO_ERROR, SetFormat, FT_IO_ERROR},
-    {"TimeOutsRefused", "FT_SetTimeouts", kOtherError, SetTimeouts, FT_IO_ERROR},
-    {"RtsDeviceGone", "FT_SetRts", FT_DEVICE_NOT_FOUND, SetRts, FT_DEVICE_NOT_FOUND},
-    {"RtsClearFailed", "FT_ClrRts", FT_IO_ERROR, ClrRts, FT_IO_ERROR},
-    {"DtrClearFailed", "FT_ClrDtr", kOtherError, ClrDtr, FT_IO_ERROR},
-    {"CloseFailed", "FT_Close", FT_IO_ERROR, Close, FT_IO_ERROR, true},
-    {"OpenNoDevice", "FT_Open", FT_DEVICE_NOT_FOUND, OpenAgain, FT_DEVICE_NOT_FOUND, true},
-    {"OpenDeviceTaken", "FT_Open", FT_DEVICE_NOT_OPENED, OpenAgain, FT_DEVICE_NOT_OPENED, true},
+    {"WriteInvalidHandle", "FT_Write", d2xx::FT_INVALID_HANDLE, WriteBlock,
+     LineStatus::InvalidHandle},
+    {"WriteDeviceGone", "FT_Write", d2xx::FT_DEVICE_NOT_FOUND, WriteBlock, LineStatus::NotFound},
+    {"WriteNotOpened", "FT_Write", d2xx::FT_DEVICE_NOT_OPENED, WriteBlock, LineStatus::NotOpened},
+    {"WriteIoError", "FT_Write", d2xx::FT_IO_ERROR, WriteBlock, LineStatus::IoError},
+    {"WriteOutOfResources", "FT_Write", kInsufficientResources, WriteBlock, LineStatus::IoError},
+    {"ReadDeviceGone", "FT_Read", d2xx::FT_DEVICE_NOT_FOUND, ReadReply, LineStatus::NotFound},
+    {"ReadOtherError", "FT_Read", kOtherError, ReadReply, LineStatus::IoError},
+    {"RateDeviceGone", "FT_SetDivisor", d2xx::FT_DEVICE_NOT_FOUND, SetRate, LineStatus::NotFound},
+    {"RateRefused", "FT_SetDivisor", kInvalidBaudRate, SetRate, LineStatus::IoError},
+    {"FormatRefused", "FT_SetDataCharacteristics", kInvalidParameter, SetFormat,
+     LineStatus::IoError},
+    {"FormatIoError", "FT_SetDataCharacteristics", d2xx::FT_IO_ERROR, SetFormat,
+     LineStatus::IoError},
+    {"TimeOutsRefused", "FT_SetTimeouts", kOtherError, SetTimeouts, LineStatus::IoError},
+    {"RtsDeviceGone", "FT_SetRts", d2xx::FT_DEVICE_NOT_FOUND, SetRts, LineStatus::NotFound},
+    {"RtsClearFailed", "FT_ClrRts", d2xx::FT_IO_ERROR, ClrRts, LineStatus::IoError},
+    {"DtrClearFailed", "FT_ClrDtr", kOtherError, ClrDtr, LineStatus::IoError},
+    {"CloseFailed", "FT_Close", d2xx::FT_IO_ERROR, Close, LineStatus::IoError, true},
+    {"OpenNoDevice", "FT_Open", d2xx::FT_DEVICE_NOT_FOUND, OpenAgain, LineStatus::NotFound, true},
+    {"OpenDeviceTaken", "FT_Open", d2xx::FT_DEVICE_NOT_OPENED, OpenAgain, LineStatus::NotOpened,
+     true},
     // A failure to open is one whatever the library says.
-    {"OpenOtherError", "FT_Open", kOtherError, OpenAgain, FT_DEVICE_NOT_OPENED, true},
+    {"OpenOtherError", "FT_Open", kOtherError, OpenAgain, LineStatus::NotOpened, true},
 };
 
 class D2xxErrors : public D2xxTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(D2xxErrors, EachLibraryStatusGivesItsStatus) {
-  ASSERT_EQ(session->Open(), FT_OK);
+  ASSERT_EQ(session->Open(), LineStatus::Ok);
   library.Fail(GetParam().FailingCall, 1, GetParam().LibraryStatus);
   EXPECT_EQ(GetParam().Act(*session), GetParam().Expected);
   // The failing call was made, once, and last.
   const Log log = library.Read();
   ASSERT_FALSE(log.Calls.empty());
   EXPECT_EQ(log.Calls.back().Name, GetParam().FailingCall);
-  const FT_STATUS afterwards = GetParam().Closed ? FT_INVALID_HANDLE : FT_OK;
-  EXPECT_EQ(session->adapter.FT_SetRts(session->handle), afterwards);
+  const LineStatus afterwards = GetParam().Closed ? LineStatus::InvalidHandle : LineStatus::Ok;
+  EXPECT_EQ(session->adapter.SetRts(session->handle), afterwards);
 }
 
 INSTANTIATE_TEST_SUITE_P(Library, D2xxErrors, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// A write the library ends at its time-out with part of the bytes: FT_OK and the count, which
-// the link takes for a stalled line, ending the block or frame there.
+// A write the library ends at its time-out with part of the bytes: LineStatus::Ok and the count,
+// which the link takes for a stalled line, ending the block or frame there.
 struct ShortWriteCase {
   const char* Name;
   bool Usb;
@@ -402,7 +355,7 @@ class D2xxShortWrite : public D2xxTest, public ::testing::WithParamInterface<Sho
 
 TEST_P(D2xxShortWrite, TheLinkTakesItForAStalledLine) {
   ProgrammingLink link(session->adapter);
-  ASSERT_EQ(link.OpenProgrammer(), FT_OK);
+  ASSERT_EQ(link.OpenProgrammer(), LineStatus::Ok);
   if (GetParam().Usb) {
     link.ConfigureUsbProgrammer(false);
   } else {
@@ -410,7 +363,7 @@ TEST_P(D2xxShortWrite, TheLinkTakesItForAStalledLine) {
   }
   const std::size_t configured = library.Read().Calls.size();
   library.ShortWrite(GetParam().Write, GetParam().Moved);
-  EXPECT_EQ(GetParam().Usb ? link.SendIdleBlock() : link.SendPacket(Slots()), kLineStalled);
+  EXPECT_EQ(GetParam().Usb ? link.SendIdleBlock() : link.SendPacket(Slots()), LineStatus::Stalled);
 
   const Log log = library.Read();
   std::vector<std::string> calls;
@@ -422,17 +375,17 @@ INSTANTIATE_TEST_SUITE_P(Link, D2xxShortWrite, ::testing::ValuesIn(kShortWriteCa
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(D2xxTest, AShortWriteIsTheLibrarysOkWithTheBytesMoved) {
-  ASSERT_EQ(session->Open(), FT_OK);
+  ASSERT_EQ(session->Open(), LineStatus::Ok);
   library.ShortWrite(1, 100);
   const std::vector<std::uint8_t> block(kUsbBlockSize, 0);
   std::uint32_t written = 0;
-  EXPECT_EQ(session->adapter.FT_Write(session->handle, block.data(), kUsbBlockSize, &written),
-            FT_OK);
+  EXPECT_EQ(session->adapter.Write(session->handle, block.data(), kUsbBlockSize, &written),
+            LineStatus::Ok);
   EXPECT_EQ(written, 100u);
 }
 
 TEST_F(D2xxTest, AnAdapterDroppedOpenClosesTheDevice) {
-  ASSERT_EQ(session->Open(), FT_OK);
+  ASSERT_EQ(session->Open(), LineStatus::Ok);
   session.reset();
   EXPECT_EQ(library.Read().Calls,
             (std::vector<LibraryCall>{Named("FT_Open", {0}), Named("FT_Close")}));
@@ -442,15 +395,15 @@ TEST_F(D2xxTest, AnAdapterDroppedOpenClosesTheDevice) {
 struct LibraryCase {
   const char* Name;
   std::wstring Library;
-  FT_STATUS Expected;
+  LineStatus Expected;
 };
 
 TEST_F(D2xxTest, OpenFindsTheLibraryOrGivesTheDriverMissing) {
   const LibraryCase cases[] = {
-      {"by name beside the program", L"ftd2xx.dll", FT_OK},
-      {"by path", ProgramFolder() + L"\\ftd2xx.dll", FT_OK},
-      {"absent", L"no_such_ftd2xx.dll", kAdapterDriverMissing},
-      {"lacking FT_SetDivisor", L"incomplete_ftd2xx.dll", kAdapterDriverMissing},
+      {"by name beside the program", L"ftd2xx.dll", LineStatus::Ok},
+      {"by path", ProgramFolder() + L"\\ftd2xx.dll", LineStatus::Ok},
+      {"absent", L"no_such_ftd2xx.dll", LineStatus::DriverMissing},
+      {"lacking FT_SetDivisor", L"incomplete_ftd2xx.dll", LineStatus::DriverMissing},
   };
   // The incomplete library is there and has the other calls.
   const HMODULE incomplete = LoadLibraryW(L"incomplete_ftd2xx.dll");
@@ -462,10 +415,11 @@ TEST_F(D2xxTest, OpenFindsTheLibraryOrGivesTheDriverMissing) {
   for (const LibraryCase& library : cases) {
     SCOPED_TRACE(library.Name);
     D2xxAdapter adapter(library.Library);
-    FT_HANDLE handle = 0;
-    EXPECT_EQ(adapter.FT_Open(0, &handle), library.Expected);
-    EXPECT_EQ(handle != 0, library.Expected == FT_OK);
-    EXPECT_EQ(adapter.FT_SetRts(handle), library.Expected == FT_OK ? FT_OK : FT_INVALID_HANDLE);
+    LineHandle handle = 0;
+    EXPECT_EQ(adapter.Open(0, &handle), library.Expected);
+    EXPECT_EQ(handle != 0, library.Expected == LineStatus::Ok);
+    EXPECT_EQ(adapter.SetRts(handle),
+              library.Expected == LineStatus::Ok ? LineStatus::Ok : LineStatus::InvalidHandle);
   }
 }
 
@@ -475,10 +429,10 @@ TEST_F(D2xxTest, ALibraryInstalledAfterAFailedOpeningIsLoadedAtTheNext) {
   DeleteFileW(installed.c_str());
   {
     D2xxAdapter adapter(installed);
-    FT_HANDLE handle = 0;
-    EXPECT_EQ(adapter.FT_Open(0, &handle), kAdapterDriverMissing);
+    LineHandle handle = 0;
+    EXPECT_EQ(adapter.Open(0, &handle), LineStatus::DriverMissing);
     ASSERT_TRUE(CopyFileW((ProgramFolder() + L"\\ftd2xx.dll").c_str(), installed.c_str(), FALSE));
-    EXPECT_EQ(adapter.FT_Open(0, &handle), FT_OK);
+    EXPECT_EQ(adapter.Open(0, &handle), LineStatus::Ok);
   }
   EXPECT_TRUE(DeleteFileW(installed.c_str()));
 }

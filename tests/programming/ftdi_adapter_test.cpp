@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "link_scenarios.h"
 #include "programming/programming_link.h"
 #include "programming/wire_format.h"
 #include "recording_ftdi_port.h"
@@ -23,26 +24,26 @@ constexpr std::array<UsbId, 1> kNoSuchChip = {{{0x0403, 0x0000}}};
 
 TEST(FtdiAdapter, WithoutADeviceOpenFailsAndEveryOtherCallRefusesTheHandle) {
   FtdiAdapter adapter(kNoSuchChip);
-  FT_HANDLE handle = 0;
-  EXPECT_EQ(adapter.FT_Open(0, &handle), FT_DEVICE_NOT_FOUND);
+  LineHandle handle = 0;
+  EXPECT_EQ(adapter.Open(0, &handle), LineStatus::NotFound);
   EXPECT_EQ(handle, 0u);
-  EXPECT_EQ(adapter.FT_Open(0, nullptr), FT_INVALID_HANDLE);
+  EXPECT_EQ(adapter.Open(0, nullptr), LineStatus::InvalidHandle);
 
   std::array<std::uint8_t, 4> bytes{};
-  for (FT_HANDLE bad : {FT_HANDLE{0}, FT_HANDLE{1}}) {
+  for (LineHandle bad : {LineHandle{0}, LineHandle{1}}) {
     std::uint32_t count = 7;
-    EXPECT_EQ(adapter.FT_Write(bad, bytes.data(), 4, &count), FT_INVALID_HANDLE);
+    EXPECT_EQ(adapter.Write(bad, bytes.data(), 4, &count), LineStatus::InvalidHandle);
     EXPECT_EQ(count, 0u);
     count = 7;
-    EXPECT_EQ(adapter.FT_Read(bad, bytes.data(), 4, &count), FT_INVALID_HANDLE);
+    EXPECT_EQ(adapter.Read(bad, bytes.data(), 4, &count), LineStatus::InvalidHandle);
     EXPECT_EQ(count, 0u);
-    EXPECT_EQ(adapter.FT_SetDivisor(bad, 12), FT_INVALID_HANDLE);
-    EXPECT_EQ(adapter.FT_SetDataCharacteristics(bad, 8, 2, 0), FT_INVALID_HANDLE);
-    EXPECT_EQ(adapter.FT_SetTimeouts(bad, 100, 100), FT_INVALID_HANDLE);
-    EXPECT_EQ(adapter.FT_SetRts(bad), FT_INVALID_HANDLE);
-    EXPECT_EQ(adapter.FT_ClrRts(bad), FT_INVALID_HANDLE);
-    EXPECT_EQ(adapter.FT_ClrDtr(bad), FT_INVALID_HANDLE);
-    EXPECT_EQ(adapter.FT_Close(bad), FT_INVALID_HANDLE);
+    EXPECT_EQ(adapter.SetBaudDivisor(bad, 12), LineStatus::InvalidHandle);
+    EXPECT_EQ(adapter.SetDataFormat(bad, 8, 2, 0), LineStatus::InvalidHandle);
+    EXPECT_EQ(adapter.SetTimeouts(bad, 100, 100), LineStatus::InvalidHandle);
+    EXPECT_EQ(adapter.SetRts(bad), LineStatus::InvalidHandle);
+    EXPECT_EQ(adapter.ClearRts(bad), LineStatus::InvalidHandle);
+    EXPECT_EQ(adapter.ClearDtr(bad), LineStatus::InvalidHandle);
+    EXPECT_EQ(adapter.Close(bad), LineStatus::InvalidHandle);
   }
 }
 
@@ -69,49 +70,20 @@ class FtdiSession {
     port = owned.get();
     adapter = std::make_unique<FtdiAdapter>(std::move(owned), kIds);
   }
-  FT_STATUS Open() { return adapter->FT_Open(0, &handle); }
+  LineStatus Open() { return adapter->Open(0, &handle); }
 
   static constexpr std::array<UsbId, 2> kIds = {kChip, kOtherChip};
   RecordingFtdiPort* port = nullptr;
   std::unique_ptr<FtdiAdapter> adapter;
-  FT_HANDLE handle = 0;
+  LineHandle handle = 0;
 };
 
-// Time on the wire of the bytes of a write, at the rate and format in force.
-std::chrono::nanoseconds WireTime(int divisor, int stopBitsCode, std::size_t bytes) {
-  const auto bit = std::chrono::nanoseconds(divisor == 1 ? 500 : divisor * 1000 / 3);
-  const int bitsPerByte = 1 + 8 + (stopBitsCode == 2 ? 2 : 1);
-  return bit * bitsPerByte * static_cast<long long>(bytes);
-}
-
-// What the programming link's calls become on the chip, from an open link on.
-struct WireCase {
-  const char* Name;
-  std::function<void(ProgrammingLink&)> Act;
-  std::vector<PortCall> Expected;
-};
-
-void PrintTo(const WireCase& wire, std::ostream* out) {
-  *out << wire.Name;
-}
-
-std::vector<std::uint8_t> UsbBlock() {
-  std::vector<std::uint8_t> block(kUsbBlockSize, 0);
-  block[1] = 0x01;
-  return block;
-}
-
-// The slots of the standard frames: slot n holds n's low byte.
+// The start code and the slots of a standard frame.
 std::vector<std::uint8_t> StartCodeAndSlots() {
   std::vector<std::uint8_t> bytes = {0};
-  for (int slot = 1; slot <= kStandardFrameSlots; ++slot) bytes.push_back(slot & 0xFF);
+  const std::vector<std::uint8_t> slots = Slots();
+  bytes.insert(bytes.end(), slots.begin(), slots.end());
   return bytes;
-}
-
-std::vector<std::uint8_t> Slots() {
-  std::vector<std::uint8_t> slots;
-  for (int slot = 1; slot <= kStandardFrameSlots; ++slot) slots.push_back(slot & 0xFF);
-  return slots;
 }
 
 std::vector<PortCall> StandardFrame(bool afterAnother) {
@@ -130,12 +102,6 @@ std::vector<PortCall> StandardFrame(bool afterAnother) {
   return calls;
 }
 
-std::vector<PortCall> Joined(std::initializer_list<std::vector<PortCall>> parts) {
-  std::vector<PortCall> calls;
-  for (const auto& part : parts) calls.insert(calls.end(), part.begin(), part.end());
-  return calls;
-}
-
 const std::vector<PortCall> kStandardLine = {Named("SetBaudDivisor", {12}),
                                              Named("SetLineProperty", {8, 2, 0}),
                                              Named("SetUsbTimeouts", {100, 100})};
@@ -143,42 +109,29 @@ const std::vector<PortCall> kUsbLine = {Named("SetBaudDivisor", {1}),
                                         Named("SetLineProperty", {8, 0, 0}),
                                         Named("SetUsbTimeouts", {100, 100})};
 
-const WireCase kWireCases[] = {
-    {"TwoStandardFrames",
-     [](ProgrammingLink& link) {
-       link.ConfigureStandardProgrammer();
-       EXPECT_EQ(link.SendPacket(Slots()), FT_OK);
-       EXPECT_EQ(link.SendPacket(Slots()), FT_OK);
-     },
-     Joined({kStandardLine, StandardFrame(false), StandardFrame(true)})},
-    {"UsbBlockAndReply",
-     [](ProgrammingLink& link) {
-       link.ConfigureUsbProgrammer(true);
-       EXPECT_EQ(link.SendIdleBlock(), FT_OK);
-     },
-     Joined({kUsbLine,
-             {{"WriteData", {}, UsbBlock()}, Named("ReadData", {kReplyBlockSize})},
-             {Named("SetRts", {1}),
-              {"WriteData", {}, UsbBlock()},
-              Named("ReadData", {kReplyBlockSize}),
-              Named("SetRts", {0})}})},
-    // The block must have left the chip before the rate falls to the standard one.
-    {"UsbThenStandard",
-     [](ProgrammingLink& link) {
-       link.ConfigureUsbProgrammer(false);
-       link.ConfigureStandardProgrammer();
-     },
-     Joined({kUsbLine, {{"WriteData", {}, UsbBlock()}, Named("PollModemStatus")}, kStandardLine})},
+const WireCase<PortCall> kWireCases[] = {
+    {kTwoStandardFrames,
+     Joined<PortCall>({kStandardLine, StandardFrame(false), StandardFrame(true)})},
+    {kUsbBlockAndReply,
+     Joined<PortCall>({kUsbLine,
+                       {{"WriteData", {}, UsbBlock()}, Named("ReadData", {kReplyBlockSize})},
+                       {Named("SetRts", {1}),
+                        {"WriteData", {}, UsbBlock()},
+                        Named("ReadData", {kReplyBlockSize}),
+                        Named("SetRts", {0})}})},
+    {kUsbThenStandard,
+     Joined<PortCall>(
+         {kUsbLine, {{"WriteData", {}, UsbBlock()}, Named("PollModemStatus")}, kStandardLine})},
 };
 
-class FtdiWire : public ::testing::TestWithParam<WireCase> {};
+class FtdiWire : public ::testing::TestWithParam<WireCase<PortCall>> {};
 
 TEST_P(FtdiWire, CallsOnTheChipAndADrainBeforeEveryRateOrFormatChange) {
   FtdiSession session;
   // Every reply block arrives whole at the first read.
   for (int i = 0; i < 2; ++i) session.port->Replies.emplace_back(kReplyBlockSize, 0);
   ProgrammingLink link(*session.adapter);
-  ASSERT_EQ(link.OpenProgrammer(), FT_OK);
+  ASSERT_EQ(link.OpenProgrammer(), LineStatus::Ok);
   EXPECT_EQ(session.port->Calls,
             (std::vector<PortCall>{Named("CountChips", {kChip.Vendor, kChip.Product}),
                                    Named("OpenChip", {kChip.Vendor, kChip.Product, 0}),
@@ -187,7 +140,7 @@ TEST_P(FtdiWire, CallsOnTheChipAndADrainBeforeEveryRateOrFormatChange) {
                                    Named("SetDtr", {0})}));
   session.port->Clear();
 
-  GetParam().Act(link);
+  GetParam().Scenario.Act(link);
   const auto& calls = session.port->Calls;
   EXPECT_EQ(calls, GetParam().Expected);
 
@@ -214,43 +167,43 @@ TEST_P(FtdiWire, CallsOnTheChipAndADrainBeforeEveryRateOrFormatChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, FtdiWire, ::testing::ValuesIn(kWireCases),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& info) { return std::string(info.param.Scenario.Name); });
 
 // A failing libftdi call, and the status the adapter call that made it gives.
 struct ErrorCase {
   const char* Name;
   const char* FailingCall;
   int Code;
-  std::function<FT_STATUS(FtdiSession&)> Act;
-  FT_STATUS Expected;
+  std::function<LineStatus(FtdiSession&)> Act;
+  LineStatus Expected;
 };
 
 void PrintTo(const ErrorCase& error, std::ostream* out) {
   *out << error.Name;
 }
 
-FT_STATUS WriteBlock(FtdiSession& session) {
+LineStatus WriteBlock(FtdiSession& session) {
   const std::vector<std::uint8_t> block(kUsbBlockSize, 0);
   std::uint32_t written = 0;
-  return session.adapter->FT_Write(session.handle, block.data(), kUsbBlockSize, &written);
+  return session.adapter->Write(session.handle, block.data(), kUsbBlockSize, &written);
 }
 
-FT_STATUS ReadReply(FtdiSession& session) {
+LineStatus ReadReply(FtdiSession& session) {
   std::array<std::uint8_t, kReplyBlockSize> reply{};
   std::uint32_t read = 0;
-  return session.adapter->FT_Read(session.handle, reply.data(), kReplyBlockSize, &read);
+  return session.adapter->Read(session.handle, reply.data(), kReplyBlockSize, &read);
 }
 
 // A break byte gathered, then the rate change that sends it and waits for it.
-FT_STATUS BreakThenRate(FtdiSession& session) {
+LineStatus BreakThenRate(FtdiSession& session) {
   const std::uint8_t zero = 0;
   std::uint32_t written = 0;
-  EXPECT_EQ(session.adapter->FT_Write(session.handle, &zero, 1, &written), FT_OK);
-  return session.adapter->FT_SetDivisor(session.handle, kDmxDivisor);
+  EXPECT_EQ(session.adapter->Write(session.handle, &zero, 1, &written), LineStatus::Ok);
+  return session.adapter->SetBaudDivisor(session.handle, kDmxDivisor);
 }
 
-FT_STATUS OpenAgain(FtdiSession& session) {
-  EXPECT_EQ(session.adapter->FT_Close(session.handle), FT_OK);
+LineStatus OpenAgain(FtdiSession& session) {
+  EXPECT_EQ(session.adapter->Close(session.handle), LineStatus::Ok);
   return session.Open();
 }
 
@@ -259,45 +212,46 @@ constexpr int kLibusbPipe = -9;  // LIBUSB_ERROR_PIPE
 constexpr int kOpenFailed = -5;  // ftdi_usb_open_desc_index: unable to claim the device
 
 const ErrorCase kErrorCases[] = {
-    {"WriteFailed", "WriteData", -1, WriteBlock, FT_IO_ERROR},
-    {"WriteWithoutDevice", "WriteData", kFtdiDeviceUnavailable, WriteBlock, FT_DEVICE_NOT_FOUND},
-    {"GatheredWriteFailsAtTheRateChange", "WriteData", -1, BreakThenRate, FT_IO_ERROR},
+    {"WriteFailed", "WriteData", -1, WriteBlock, LineStatus::IoError},
+    {"WriteWithoutDevice", "WriteData", kFtdiDeviceUnavailable, WriteBlock, LineStatus::NotFound},
+    {"GatheredWriteFailsAtTheRateChange", "WriteData", -1, BreakThenRate, LineStatus::IoError},
     // The chip took only part of the transfer within the USB write time-out.
-    {"WriteTakenInPart", "WriteData", 100, WriteBlock, kLineStalled},
-    {"GatheredWriteNotTakenAtTheRateChange", "WriteData", 0, BreakThenRate, kLineStalled},
-    {"ReadFailed", "ReadData", kLibusbIo, ReadReply, FT_IO_ERROR},
-    {"ReadDeviceGone", "ReadData", kUsbNoDevice, ReadReply, FT_DEVICE_NOT_FOUND},
-    {"RateRequestStalled", "SetBaudDivisor", kLibusbPipe, BreakThenRate, FT_IO_ERROR},
-    {"RateRequestDeviceGone", "SetBaudDivisor", kUsbNoDevice, BreakThenRate, FT_DEVICE_NOT_FOUND},
+    {"WriteTakenInPart", "WriteData", 100, WriteBlock, LineStatus::Stalled},
+    {"GatheredWriteNotTakenAtTheRateChange", "WriteData", 0, BreakThenRate, LineStatus::Stalled},
+    {"ReadFailed", "ReadData", kLibusbIo, ReadReply, LineStatus::IoError},
+    {"ReadDeviceGone", "ReadData", kUsbNoDevice, ReadReply, LineStatus::NotFound},
+    {"RateRequestStalled", "SetBaudDivisor", kLibusbPipe, BreakThenRate, LineStatus::IoError},
+    {"RateRequestDeviceGone", "SetBaudDivisor", kUsbNoDevice, BreakThenRate, LineStatus::NotFound},
     {"LineFormatFailed", "SetLineProperty", -1,
-     [](FtdiSession& s) { return s.adapter->FT_SetDataCharacteristics(s.handle, 8, 2, 0); },
-     FT_IO_ERROR},
-    {"RtsFailed", "SetRts", -1, [](FtdiSession& s) { return s.adapter->FT_SetRts(s.handle); },
-     FT_IO_ERROR},
-    {"DtrFailed", "SetDtr", -1, [](FtdiSession& s) { return s.adapter->FT_ClrDtr(s.handle); },
-     FT_IO_ERROR},
+     [](FtdiSession& s) { return s.adapter->SetDataFormat(s.handle, 8, 2, 0); },
+     LineStatus::IoError},
+    {"RtsFailed", "SetRts", -1, [](FtdiSession& s) { return s.adapter->SetRts(s.handle); },
+     LineStatus::IoError},
+    {"DtrFailed", "SetDtr", -1, [](FtdiSession& s) { return s.adapter->ClearDtr(s.handle); },
+     LineStatus::IoError},
     // Not knowing whether the chip is empty, the change waits out the bytes' time and goes on.
-    {"PollFailed", "PollModemStatus", -1, BreakThenRate, FT_OK},
-    {"NoChipFound", "CountChips", 0, OpenAgain, FT_DEVICE_NOT_FOUND},
-    {"SearchFailed", "CountChips", -5, OpenAgain, FT_DEVICE_NOT_FOUND},
-    {"OpenFailed", "OpenChip", kOpenFailed, OpenAgain, FT_DEVICE_NOT_OPENED},
-    {"OpenDenied", "OpenChip", kChipAccessDenied, OpenAgain, kAdapterAccessDenied},
-    {"FlushFailed", "FlushBuffers", -1, OpenAgain, FT_DEVICE_NOT_OPENED},
-    {"LatencyFailed", "SetLatencyTimer", -1, OpenAgain, FT_DEVICE_NOT_OPENED},
+    {"PollFailed", "PollModemStatus", -1, BreakThenRate, LineStatus::Ok},
+    {"NoChipFound", "CountChips", 0, OpenAgain, LineStatus::NotFound},
+    {"SearchFailed", "CountChips", -5, OpenAgain, LineStatus::NotFound},
+    {"OpenFailed", "OpenChip", kOpenFailed, OpenAgain, LineStatus::NotOpened},
+    {"OpenDenied", "OpenChip", kChipAccessDenied, OpenAgain, LineStatus::AccessDenied},
+    {"FlushFailed", "FlushBuffers", -1, OpenAgain, LineStatus::NotOpened},
+    {"LatencyFailed", "SetLatencyTimer", -1, OpenAgain, LineStatus::NotOpened},
 };
 
 class FtdiErrors : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(FtdiErrors, EachLibftdiFailureGivesItsStatus) {
   FtdiSession session;
-  ASSERT_EQ(session.Open(), FT_OK);
+  ASSERT_EQ(session.Open(), LineStatus::Ok);
   session.port->Failures[GetParam().FailingCall] = GetParam().Code;
   session.port->Clear();
   EXPECT_EQ(GetParam().Act(session), GetParam().Expected);
   // A chip that failed to open is closed again and its handle refused.
-  if (GetParam().Expected == FT_DEVICE_NOT_OPENED || GetParam().Expected == kAdapterAccessDenied) {
+  if (GetParam().Expected == LineStatus::NotOpened ||
+      GetParam().Expected == LineStatus::AccessDenied) {
     EXPECT_EQ(session.port->Calls.back(), Named("CloseChip"));
-    EXPECT_EQ(session.adapter->FT_SetRts(session.handle), FT_INVALID_HANDLE);
+    EXPECT_EQ(session.adapter->SetRts(session.handle), LineStatus::InvalidHandle);
   }
 }
 
@@ -307,11 +261,11 @@ INSTANTIATE_TEST_SUITE_P(Libftdi, FtdiErrors, ::testing::ValuesIn(kErrorCases),
 TEST(FtdiAdapterOpen, TheIndexCountsTheChipsOfEveryIdInTurn) {
   FtdiSession session;
   session.port->Chips = 2;
-  FT_HANDLE handle = 0;
-  ASSERT_EQ(session.adapter->FT_Open(3, &handle), FT_OK);
+  LineHandle handle = 0;
+  ASSERT_EQ(session.adapter->Open(3, &handle), LineStatus::Ok);
   EXPECT_EQ(session.port->Calls[2], Named("OpenChip", {kOtherChip.Vendor, kOtherChip.Product, 1}));
-  EXPECT_EQ(session.adapter->FT_Close(handle), FT_OK);
-  EXPECT_EQ(session.adapter->FT_Open(4, &handle), FT_DEVICE_NOT_FOUND);
+  EXPECT_EQ(session.adapter->Close(handle), LineStatus::Ok);
+  EXPECT_EQ(session.adapter->Open(4, &handle), LineStatus::NotFound);
 }
 
 // Reads gather until the bytes asked for or the time-out; a time-out of 0 takes what one
@@ -340,15 +294,17 @@ class FtdiRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(FtdiRead, EndsAtTheBytesOrTheTimeOut) {
   FtdiSession session;
-  ASSERT_EQ(session.Open(), FT_OK);
-  ASSERT_EQ(session.adapter->FT_SetTimeouts(session.handle, GetParam().TimeoutMs, 100), FT_OK);
+  ASSERT_EQ(session.Open(), LineStatus::Ok);
+  ASSERT_EQ(session.adapter->SetTimeouts(session.handle, GetParam().TimeoutMs, 100),
+            LineStatus::Ok);
   for (std::size_t count : GetParam().Arriving) {
     session.port->Replies.emplace_back(count, 0x55);
   }
   session.port->Clear();
   std::array<std::uint8_t, kReplyBlockSize> reply{};
   std::uint32_t got = 0;
-  EXPECT_EQ(session.adapter->FT_Read(session.handle, reply.data(), kReplyBlockSize, &got), FT_OK);
+  EXPECT_EQ(session.adapter->Read(session.handle, reply.data(), kReplyBlockSize, &got),
+            LineStatus::Ok);
   EXPECT_EQ(got, GetParam().Got);
   EXPECT_EQ(static_cast<int>(session.port->Calls.size()), GetParam().Reads);
 }

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 #include "support/temp_folder.h"
 
 namespace lumora {
@@ -67,7 +67,7 @@ Dump Read(const std::string& text) {
 }
 
 SerialFormat Format(std::uint16_t divisor, std::uint8_t stopBits, std::uint8_t wordLength = 8,
-                    std::uint8_t parity = FT_PARITY_NONE) {
+                    std::uint8_t parity = kNoParity) {
   return {divisor, wordLength, stopBits, parity};
 }
 
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 250,000 baud 8N2: 4 us bits; 0xA5 = 1,0,1,0,0,1,0,1 from bit 0; two stop bits.
         Calls{"SlotAt250kBaud8N2",
-              {{{0xA5}, Format(kDmxDivisor, FT_STOP_BITS_2)}},
+              {{{0xA5}, Format(kDmxDivisor, kTwoStopBits)}},
               {{500, false},
                {540, true},
                {580, false},
@@ -119,19 +119,19 @@ INSTANTIATE_TEST_SUITE_P(
         // The break: a zero byte at divisor 140 holds the line low 9 x 46.67 us = 420 us,
         // then two stop bits of mark.
         Calls{"BreakByteAtDivisor140",
-              {{{0x00}, Format(kBreakDivisor, FT_STOP_BITS_2)}},
+              {{{0x00}, Format(kBreakDivisor, kTwoStopBits)}},
               {{500, false}, {4700, true}},
               5633},
         // A call without bytes adds its gap; the next byte starts 50 us after the stop bits.
         Calls{"GapsBetweenCalls",
-              {{{0x00}, Format(kDmxDivisor, FT_STOP_BITS_2)},
-               {{}, Format(kDmxDivisor, FT_STOP_BITS_2)},
-               {{0x00, 0xFF}, Format(kDmxDivisor, FT_STOP_BITS_2)}},
+              {{{0x00}, Format(kDmxDivisor, kTwoStopBits)},
+               {{}, Format(kDmxDivisor, kTwoStopBits)},
+               {{0x00, 0xFF}, Format(kDmxDivisor, kTwoStopBits)}},
               {{500, false}, {860, true}, {1940, false}, {2300, true}, {2380, false}, {2420, true}},
               2820},
         // The USB programmer's rate, 2 MBaud 8N1: 0.5 us bits.
         Calls{"UsbRate8N1",
-              {{{0x01, 0x80}, Format(kUsbDivisor, FT_STOP_BITS_1)}},
+              {{{0x01, 0x80}, Format(kUsbDivisor, kOneStopBit)}},
               {{500, false}, {505, true}, {510, false}, {545, true}, {550, false}, {590, true}},
               600},
         // 7 data bits, even parity (0x03 has two ones: parity 0), one and a half stop bits.
@@ -175,12 +175,11 @@ TEST(LineRecording, RotatesAtItsCapAndEachFileOpensAlone) {
        {std::pair(&whole, LineRecording::kDefaultCap), {&capped, kCap}}) {
     LineRecording line(folder->Path() / "line.vcd", cap);
     for (int frame = 0; frame < 6; ++frame) {
-      line.Call(std::vector<std::uint8_t>{0}, Format(kBreakDivisor, FT_STOP_BITS_2));
-      line.Call({}, Format(kDmxDivisor, FT_STOP_BITS_2));
+      line.Call(std::vector<std::uint8_t>{0}, Format(kBreakDivisor, kTwoStopBits));
+      line.Call({}, Format(kDmxDivisor, kTwoStopBits));
       for (int slot = 0; slot < 120; slot += 3) {
         const auto value = static_cast<std::uint8_t>(slot * 37 + frame);
-        line.Call(std::vector<std::uint8_t>{value, 0x55, 0xF0},
-                  Format(kDmxDivisor, FT_STOP_BITS_2));
+        line.Call(std::vector<std::uint8_t>{value, 0x55, 0xF0}, Format(kDmxDivisor, kTwoStopBits));
       }
     }
     line.Flush();

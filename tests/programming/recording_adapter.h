@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 
 namespace lumora::testing {
 
-// One adapter call: its name, its numeric arguments after the handle, and for FT_Write the
+// One adapter call: its name, its numeric arguments after the handle, and for Write the
 // bytes written.
 struct AdapterCall {
   std::string Name;
-  FT_HANDLE Handle = 0;
+  LineHandle Handle = 0;
   std::vector<std::uint32_t> Args;
   std::vector<std::uint8_t> Bytes;
 
@@ -23,16 +23,16 @@ struct AdapterCall {
 };
 
 // An adapter that records every call and can be told to fail opening or writing.
-class RecordingAdapter : public UsbAdapter {
+class RecordingAdapter : public ProgrammerLine {
  public:
-  static constexpr FT_HANDLE kHandle = 0x5A;
+  static constexpr LineHandle kHandle = 0x5A;
 
-  FT_STATUS OpenStatus = FT_OK;
-  // Writes from this one on (counted from 0) fail with FT_IO_ERROR.
+  LineStatus OpenStatus = LineStatus::Ok;
+  // Writes from this one on (counted from 0) fail with LineStatus::IoError.
   int FailWritesFrom = -1;
-  // Writes from this one on end at their time-out, FT_OK with one byte fewer than asked.
+  // Writes from this one on end at their time-out, LineStatus::Ok with one byte fewer than asked.
   int ShortWritesFrom = -1;
-  // FT_SetDivisor with this divisor fails with FT_IO_ERROR.
+  // SetBaudDivisor with this divisor fails with LineStatus::IoError.
   int FailDivisor = -1;
   // Runs before each write is recorded, with the write's number; set it before the writer
   // starts.
@@ -62,51 +62,51 @@ class RecordingAdapter : public UsbAdapter {
     calls_.clear();
   }
 
-  FT_STATUS FT_Open(int deviceIndex, FT_HANDLE* handle) override {
-    Record("FT_Open", 0, {static_cast<std::uint32_t>(deviceIndex)});
-    if (OpenStatus == FT_OK) *handle = kHandle;
+  LineStatus Open(int deviceIndex, LineHandle* handle) override {
+    Record("Open", 0, {static_cast<std::uint32_t>(deviceIndex)});
+    if (OpenStatus == LineStatus::Ok) *handle = kHandle;
     return OpenStatus;
   }
-  FT_STATUS FT_Close(FT_HANDLE handle) override { return Record("FT_Close", handle, {}); }
-  FT_STATUS FT_Read(FT_HANDLE handle, void*, std::uint32_t bytesToRead,
-                    std::uint32_t* bytesReturned) override {
+  LineStatus Close(LineHandle handle) override { return Record("Close", handle, {}); }
+  LineStatus Read(LineHandle handle, void*, std::uint32_t bytesToRead,
+                  std::uint32_t* bytesReturned) override {
     // Nothing answers: a time-out.
     *bytesReturned = 0;
-    return Record("FT_Read", handle, {bytesToRead});
+    return Record("Read", handle, {bytesToRead});
   }
-  FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t bytesToWrite,
-                     std::uint32_t* bytesWritten) override {
+  LineStatus Write(LineHandle handle, const void* buffer, std::uint32_t bytesToWrite,
+                   std::uint32_t* bytesWritten) override {
     if (OnWrite) OnWrite(WriteCount());
     std::lock_guard lock(mutex_);
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    calls_.push_back({"FT_Write", handle, {bytesToWrite}, {bytes, bytes + bytesToWrite}});
+    calls_.push_back({"Write", handle, {bytesToWrite}, {bytes, bytes + bytesToWrite}});
     const bool fail = FailWritesFrom >= 0 && writes_ >= FailWritesFrom;
     const bool cutShort = ShortWritesFrom >= 0 && writes_ >= ShortWritesFrom;
     ++writes_;
     *bytesWritten = fail ? 0 : bytesToWrite - (cutShort ? 1 : 0);
-    return fail ? FT_IO_ERROR : Status(handle);
+    return fail ? LineStatus::IoError : Status(handle);
   }
-  FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength,
-                                      std::uint8_t stopBits, std::uint8_t parity) override {
-    return Record("FT_SetDataCharacteristics", handle, {wordLength, stopBits, parity});
+  LineStatus SetDataFormat(LineHandle handle, std::uint8_t wordLength, std::uint8_t stopBits,
+                           std::uint8_t parity) override {
+    return Record("SetDataFormat", handle, {wordLength, stopBits, parity});
   }
-  FT_STATUS FT_ClrDtr(FT_HANDLE handle) override { return Record("FT_ClrDtr", handle, {}); }
-  FT_STATUS FT_SetRts(FT_HANDLE handle) override { return Record("FT_SetRts", handle, {}); }
-  FT_STATUS FT_ClrRts(FT_HANDLE handle) override { return Record("FT_ClrRts", handle, {}); }
-  FT_STATUS FT_SetTimeouts(FT_HANDLE handle, std::uint32_t readTimeoutMs,
-                           std::uint32_t writeTimeoutMs) override {
-    return Record("FT_SetTimeouts", handle, {readTimeoutMs, writeTimeoutMs});
+  LineStatus ClearDtr(LineHandle handle) override { return Record("ClearDtr", handle, {}); }
+  LineStatus SetRts(LineHandle handle) override { return Record("SetRts", handle, {}); }
+  LineStatus ClearRts(LineHandle handle) override { return Record("ClearRts", handle, {}); }
+  LineStatus SetTimeouts(LineHandle handle, std::uint32_t readTimeoutMs,
+                         std::uint32_t writeTimeoutMs) override {
+    return Record("SetTimeouts", handle, {readTimeoutMs, writeTimeoutMs});
   }
-  FT_STATUS FT_SetDivisor(FT_HANDLE handle, std::uint16_t divisor) override {
-    const FT_STATUS status = Record("FT_SetDivisor", handle, {divisor});
-    return divisor == FailDivisor ? FT_IO_ERROR : status;
+  LineStatus SetBaudDivisor(LineHandle handle, std::uint16_t divisor) override {
+    const LineStatus status = Record("SetBaudDivisor", handle, {divisor});
+    return divisor == FailDivisor ? LineStatus::IoError : status;
   }
 
  private:
-  static FT_STATUS Status(FT_HANDLE handle) {
-    return handle == kHandle ? FT_OK : FT_INVALID_HANDLE;
+  static LineStatus Status(LineHandle handle) {
+    return handle == kHandle ? LineStatus::Ok : LineStatus::InvalidHandle;
   }
-  FT_STATUS Record(const char* name, FT_HANDLE handle, std::vector<std::uint32_t> args) {
+  LineStatus Record(const char* name, LineHandle handle, std::vector<std::uint32_t> args) {
     std::lock_guard lock(mutex_);
     calls_.push_back({name, handle, std::move(args), {}});
     return Status(handle);

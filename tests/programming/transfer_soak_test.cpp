@@ -155,16 +155,16 @@ class ReceiverWatch {
 
 // The virtual programmer and controller, with the watch looking in whenever a frame has
 // gone out whole: after each USB block, and after the last slot write of a standard frame.
-class WatchedAdapter final : public UsbAdapter {
+class WatchedAdapter final : public ProgrammerLine {
  public:
   explicit WatchedAdapter(ReceiverWatch& watch) : watch_(watch) {}
 
   ReceivedTransfer Received() const { return adapter_.Received(); }
 
-  FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t bytesToWrite,
-                     std::uint32_t* bytesWritten) override {
-    const FT_STATUS status = adapter_.FT_Write(handle, buffer, bytesToWrite, bytesWritten);
-    if (status != FT_OK) return status;
+  LineStatus Write(LineHandle handle, const void* buffer, std::uint32_t bytesToWrite,
+                   std::uint32_t* bytesWritten) override {
+    const LineStatus status = adapter_.Write(handle, buffer, bytesToWrite, bytesWritten);
+    if (status != LineStatus::Ok) return status;
     if (bytesToWrite == kUsbBlockSize) {
       watch_.AfterFrame(ProgrammerKind::UsbProgrammer, adapter_.Received());
     } else if (bytesToWrite == 1) {
@@ -174,27 +174,27 @@ class WatchedAdapter final : public UsbAdapter {
     }
     return status;
   }
-  FT_STATUS FT_Open(int deviceIndex, FT_HANDLE* handle) override {
-    return adapter_.FT_Open(deviceIndex, handle);
+  LineStatus Open(int deviceIndex, LineHandle* handle) override {
+    return adapter_.Open(deviceIndex, handle);
   }
-  FT_STATUS FT_Close(FT_HANDLE handle) override { return adapter_.FT_Close(handle); }
-  FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t bytesToRead,
-                    std::uint32_t* bytesReturned) override {
-    return adapter_.FT_Read(handle, buffer, bytesToRead, bytesReturned);
+  LineStatus Close(LineHandle handle) override { return adapter_.Close(handle); }
+  LineStatus Read(LineHandle handle, void* buffer, std::uint32_t bytesToRead,
+                  std::uint32_t* bytesReturned) override {
+    return adapter_.Read(handle, buffer, bytesToRead, bytesReturned);
   }
-  FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength,
-                                      std::uint8_t stopBits, std::uint8_t parity) override {
-    return adapter_.FT_SetDataCharacteristics(handle, wordLength, stopBits, parity);
+  LineStatus SetDataFormat(LineHandle handle, std::uint8_t wordLength, std::uint8_t stopBits,
+                           std::uint8_t parity) override {
+    return adapter_.SetDataFormat(handle, wordLength, stopBits, parity);
   }
-  FT_STATUS FT_ClrDtr(FT_HANDLE handle) override { return adapter_.FT_ClrDtr(handle); }
-  FT_STATUS FT_SetRts(FT_HANDLE handle) override { return adapter_.FT_SetRts(handle); }
-  FT_STATUS FT_ClrRts(FT_HANDLE handle) override { return adapter_.FT_ClrRts(handle); }
-  FT_STATUS FT_SetTimeouts(FT_HANDLE handle, std::uint32_t readTimeoutMs,
-                           std::uint32_t writeTimeoutMs) override {
-    return adapter_.FT_SetTimeouts(handle, readTimeoutMs, writeTimeoutMs);
+  LineStatus ClearDtr(LineHandle handle) override { return adapter_.ClearDtr(handle); }
+  LineStatus SetRts(LineHandle handle) override { return adapter_.SetRts(handle); }
+  LineStatus ClearRts(LineHandle handle) override { return adapter_.ClearRts(handle); }
+  LineStatus SetTimeouts(LineHandle handle, std::uint32_t readTimeoutMs,
+                         std::uint32_t writeTimeoutMs) override {
+    return adapter_.SetTimeouts(handle, readTimeoutMs, writeTimeoutMs);
   }
-  FT_STATUS FT_SetDivisor(FT_HANDLE handle, std::uint16_t divisor) override {
-    return adapter_.FT_SetDivisor(handle, divisor);
+  LineStatus SetBaudDivisor(LineHandle handle, std::uint16_t divisor) override {
+    return adapter_.SetBaudDivisor(handle, divisor);
   }
 
  private:

@@ -1,9 +1,6 @@
 #include "programming/virtual/virtual_adapter.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -22,152 +19,10 @@
 #include "programming/crc16.h"
 #include "programming/virtual/line_runs.h"
 #include "programming/virtual/receiver_report.h"
+#include "virtual_wire.h"
 
-namespace lumora {
+namespace lumora::testing {
 namespace {
-
-using Slots = std::array<std::uint8_t, 512>;
-using Image = std::vector<std::uint8_t>;
-
-struct Header {
-  std::uint8_t SoloProgram = 5;
-  std::uint8_t SoloSpeed = 19;
-  std::uint8_t TubeCount = 16;
-  std::uint16_t Address = 300;
-};
-
-void PutWord(Slots& slots, int highSlot, std::uint16_t value) {
-  slots[highSlot - 1] = static_cast<std::uint8_t>(value >> 8);
-  slots[highSlot] = static_cast<std::uint8_t>(value & 0xFF);
-}
-
-// Header checksum over slots 17..26 into slots 27, 28.
-void SealHeader(Slots& slots) {
-  PutWord(slots, 27, TransferCrc16(std::span(slots).subspan(16, 10)));
-}
-
-// One programming packet as the controller expects it, independent of the sending side.
-Slots Packet(std::uint8_t pageNumber, std::span<const std::uint8_t> page, const Header& header,
-             std::optional<std::uint16_t> imageChecksum = std::nullopt) {
-  Slots slots{};
-  std::copy(ProgrammingSignature.begin(), ProgrammingSignature.end(), slots.begin());
-  const std::uint8_t high = header.Address >> 8;
-  slots[16] = pageNumber;
-  slots[17] = header.SoloProgram;
-  slots[18] = header.SoloSpeed;
-  slots[19] = header.TubeCount;
-  slots[20] = slots[21] = slots[22] = high;
-  slots[23] = header.Address & 0xFF;
-  if (imageChecksum) PutWord(slots, 21, *imageChecksum);
-  std::copy(page.begin(), page.end(), slots.begin() + 28);
-  PutWord(slots, 25, TransferCrc16(page));
-  SealHeader(slots);
-  return slots;
-}
-
-Image MakeImage(unsigned seed) {
-  Image image(kTransferBytes);
-  for (std::size_t i = 0; i < image.size(); ++i) {
-    image[i] = static_cast<std::uint8_t>((i * 131 + i / 256 * 7 + seed) & 0xFF);
-  }
-  return image;
-}
-
-std::vector<Slots> Transfer(const Image& image, const Header& header = {}) {
-  std::vector<Slots> packets;
-  for (int p = 0; p < kTransferPackets; ++p) {
-    const auto page = std::span(image).subspan(static_cast<std::size_t>(p) * kPageSize, kPageSize);
-    const bool last = p == kTransferPackets - 1;
-    packets.push_back(last ? Packet(kFinalPageNumber, page, header, TransferCrc16(image))
-                           : Packet(static_cast<std::uint8_t>(p), page, header));
-  }
-  return packets;
-}
-
-std::filesystem::path FreshDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "lumora-virtual-XXXXXX");
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "no temp dir";
-  return pattern;
-}
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
-// Drives a VirtualAdapter the way the programming link does.
-class Wire {
- public:
-  explicit Wire(VirtualAdapter& adapter) : adapter_(adapter) {}
-
-  void Open() { ASSERT_EQ(adapter_.FT_Open(0, &handle_), FT_OK); }
-  void Close() { EXPECT_EQ(adapter_.FT_Close(handle_), FT_OK); }
-  FT_HANDLE Handle() const { return handle_; }
-
-  void UseUsb() {
-    adapter_.FT_SetDivisor(handle_, kUsbDivisor);
-    adapter_.FT_SetDataCharacteristics(handle_, FT_BITS_8, FT_STOP_BITS_1, FT_PARITY_NONE);
-    adapter_.FT_SetTimeouts(handle_, 100, 100);
-  }
-  void UseStandard() {
-    adapter_.FT_SetDivisor(handle_, kDmxDivisor);
-    adapter_.FT_SetDataCharacteristics(handle_, FT_BITS_8, FT_STOP_BITS_2, FT_PARITY_NONE);
-    adapter_.FT_SetTimeouts(handle_, 100, 100);
-  }
-
-  // One exchange; returns the bytes of the reply.
-  std::uint32_t UsbExchange(const Slots& slots) {
-    std::array<std::uint8_t, kUsbBlockSize> block{};
-    block[1] = 0x01;
-    std::copy(slots.begin(), slots.end(), block.begin() + kUsbSlotBase);
-    std::array<std::uint8_t, kReplyBlockSize> reply{};
-    std::uint32_t written = 0, read = 0;
-    adapter_.FT_SetRts(handle_);
-    EXPECT_EQ(adapter_.FT_Write(handle_, block.data(), kUsbBlockSize, &written), FT_OK);
-    EXPECT_EQ(adapter_.FT_Read(handle_, reply.data(), kReplyBlockSize, &read), FT_OK);
-    adapter_.FT_ClrRts(handle_);
-    return read;
-  }
-
-  // Break at breakDivisor, start code and `slots` slot bytes in writes of three.
-  void StandardFrame(const Slots& slots, std::size_t slotCount = kStandardFrameSlots,
-                     std::uint16_t breakDivisor = kBreakDivisor) {
-    const std::uint8_t zero = 0;
-    std::uint32_t written = 0;
-    adapter_.FT_SetDivisor(handle_, breakDivisor);
-    adapter_.FT_Write(handle_, &zero, 1, &written);
-    adapter_.FT_SetDivisor(handle_, kDmxDivisor);
-    adapter_.FT_ClrRts(handle_);
-    adapter_.FT_ClrDtr(handle_);
-    adapter_.FT_Write(handle_, &zero, 1, &written);
-    for (std::size_t k = 0; k < slotCount; k += 3) {
-      adapter_.FT_Write(handle_, slots.data() + k, 3, &written);
-    }
-  }
-
-  void Send(bool usb, const std::vector<Slots>& packets) {
-    for (const Slots& packet : packets) {
-      if (usb) {
-        UsbExchange(packet);
-      } else {
-        StandardFrame(packet);
-      }
-    }
-  }
-
- private:
-  VirtualAdapter& adapter_;
-  FT_HANDLE handle_ = 0;
-};
 
 class WholeTransfer : public ::testing::TestWithParam<bool> {};
 
@@ -210,7 +65,7 @@ TEST_P(WholeTransfer, IsReassembledWithEveryChecksumGood) {
   const VirtualLine line = adapter.Line();
   EXPECT_TRUE(line.Open);
   EXPECT_EQ(line.Format.Divisor, usb ? kUsbDivisor : kDmxDivisor);
-  EXPECT_EQ(line.Format.StopBits, usb ? FT_STOP_BITS_1 : FT_STOP_BITS_2);
+  EXPECT_EQ(line.Format.StopBits, usb ? kOneStopBit : kTwoStopBits);
   EXPECT_EQ(line.ReadTimeoutMs, 100u);
   EXPECT_FALSE(line.Rts);
 }
@@ -330,13 +185,13 @@ TEST_F(StandardLine, FrameCutShortByTheNextBreakIsRejected) {
 TEST_F(StandardLine, GarbageIsCountedAndNeverDecoded) {
   const std::array<std::uint8_t, 5> noise = {0x5C, 0x21, 0x9A, 0x47, 0xE3};
   std::uint32_t written = 0;
-  adapter_.FT_Write(wire_.Handle(), noise.data(), noise.size(), &written);  // no break before
-  adapter_.FT_SetDivisor(wire_.Handle(), 7);
-  adapter_.FT_Write(wire_.Handle(), noise.data(), noise.size(), &written);  // wrong rate
+  adapter_.Write(wire_.Handle(), noise.data(), noise.size(), &written);  // no break before
+  adapter_.SetBaudDivisor(wire_.Handle(), 7);
+  adapter_.Write(wire_.Handle(), noise.data(), noise.size(), &written);  // wrong rate
   Slots foreign{};
   foreign[0] = 0xFF;
   wire_.StandardFrame(foreign);  // a frame without the signature
-  adapter_.FT_SetDataCharacteristics(wire_.Handle(), FT_BITS_8, FT_STOP_BITS_1, FT_PARITY_NONE);
+  adapter_.SetDataFormat(wire_.Handle(), kEightDataBits, kOneStopBit, kNoParity);
   wire_.StandardFrame(packets_[0]);  // 8N1: not the DMX line
 
   const ReceivedTransfer received = adapter_.Received();
@@ -410,33 +265,33 @@ TEST(ReceiverReport, ListsMissingPagesAsRuns) {
 TEST(VirtualAdapter, DeviceThatDisappearsFailsWritesAndOpens) {
   VirtualAdapter adapter;
   adapter.SetDevicePresent(false);
-  FT_HANDLE handle = 0;
-  EXPECT_EQ(adapter.FT_Open(0, &handle), FT_DEVICE_NOT_FOUND);
+  LineHandle handle = 0;
+  EXPECT_EQ(adapter.Open(0, &handle), LineStatus::NotFound);
   adapter.SetDevicePresent(true);
-  ASSERT_EQ(adapter.FT_Open(0, &handle), FT_OK);
-  EXPECT_EQ(adapter.FT_Open(0, &handle), FT_DEVICE_NOT_OPENED);
+  ASSERT_EQ(adapter.Open(0, &handle), LineStatus::Ok);
+  EXPECT_EQ(adapter.Open(0, &handle), LineStatus::NotOpened);
 
-  adapter.DisappearAfterWrites(2, FT_DEVICE_NOT_FOUND);
+  adapter.DisappearAfterWrites(2, LineStatus::NotFound);
   const std::uint8_t byte = 0;
   std::uint32_t written = 9;
-  EXPECT_EQ(adapter.FT_Write(handle, &byte, 1, &written), FT_OK);
-  EXPECT_EQ(adapter.FT_Write(handle, &byte, 1, &written), FT_OK);
-  EXPECT_EQ(adapter.FT_Write(handle, &byte, 1, &written), FT_DEVICE_NOT_FOUND);
+  EXPECT_EQ(adapter.Write(handle, &byte, 1, &written), LineStatus::Ok);
+  EXPECT_EQ(adapter.Write(handle, &byte, 1, &written), LineStatus::Ok);
+  EXPECT_EQ(adapter.Write(handle, &byte, 1, &written), LineStatus::NotFound);
   EXPECT_EQ(written, 0u);
-  EXPECT_EQ(adapter.FT_SetDivisor(handle, kDmxDivisor), FT_IO_ERROR);
+  EXPECT_EQ(adapter.SetBaudDivisor(handle, kDmxDivisor), LineStatus::IoError);
   std::uint32_t read = 9;
   std::array<std::uint8_t, 4> reply{};
-  EXPECT_EQ(adapter.FT_Read(handle, reply.data(), 4, &read), FT_IO_ERROR);
+  EXPECT_EQ(adapter.Read(handle, reply.data(), 4, &read), LineStatus::IoError);
   EXPECT_EQ(read, 0u);
-  EXPECT_EQ(adapter.FT_Close(handle), FT_OK);
-  EXPECT_EQ(adapter.FT_Open(0, &handle), FT_DEVICE_NOT_FOUND);
+  EXPECT_EQ(adapter.Close(handle), LineStatus::Ok);
+  EXPECT_EQ(adapter.Open(0, &handle), LineStatus::NotFound);
 
   adapter.SetDevicePresent(true);
-  FT_HANDLE again = 0;
-  ASSERT_EQ(adapter.FT_Open(0, &again), FT_OK);
+  LineHandle again = 0;
+  ASSERT_EQ(adapter.Open(0, &again), LineStatus::Ok);
   EXPECT_NE(again, handle);
-  EXPECT_EQ(adapter.FT_Write(handle, &byte, 1, &written), FT_INVALID_HANDLE);  // stale
-  EXPECT_EQ(adapter.FT_Write(again, &byte, 1, &written), FT_OK);
+  EXPECT_EQ(adapter.Write(handle, &byte, 1, &written), LineStatus::InvalidHandle);  // stale
+  EXPECT_EQ(adapter.Write(again, &byte, 1, &written), LineStatus::Ok);
 }
 
 TEST(VirtualAdapter, RepliesAreReadOnlyAfterAnAcceptedBlock) {
@@ -446,20 +301,20 @@ TEST(VirtualAdapter, RepliesAreReadOnlyAfterAnAcceptedBlock) {
   wire.UseUsb();
   std::array<std::uint8_t, kReplyBlockSize> reply{};
   std::uint32_t read = 9;
-  EXPECT_EQ(adapter.FT_Read(wire.Handle(), reply.data(), kReplyBlockSize, &read), FT_OK);
+  EXPECT_EQ(adapter.Read(wire.Handle(), reply.data(), kReplyBlockSize, &read), LineStatus::Ok);
   EXPECT_EQ(read, 0u);  // nothing asked: the read times out
 
   std::array<std::uint8_t, kUsbBlockSize> block{};
   std::uint32_t written = 0;
-  adapter.FT_Write(wire.Handle(), block.data(), kUsbBlockSize, &written);  // byte 1 not 0x01
-  EXPECT_EQ(adapter.FT_Read(wire.Handle(), reply.data(), kReplyBlockSize, &read), FT_OK);
+  adapter.Write(wire.Handle(), block.data(), kUsbBlockSize, &written);  // byte 1 not 0x01
+  EXPECT_EQ(adapter.Read(wire.Handle(), reply.data(), kReplyBlockSize, &read), LineStatus::Ok);
   EXPECT_EQ(read, 0u);
 
   block[1] = 0x01;
-  adapter.FT_Write(wire.Handle(), block.data(), kUsbBlockSize, &written);
-  EXPECT_EQ(adapter.FT_Read(wire.Handle(), reply.data(), 200, &read), FT_OK);
+  adapter.Write(wire.Handle(), block.data(), kUsbBlockSize, &written);
+  EXPECT_EQ(adapter.Read(wire.Handle(), reply.data(), 200, &read), LineStatus::Ok);
   EXPECT_EQ(read, 200u);
-  EXPECT_EQ(adapter.FT_Read(wire.Handle(), reply.data(), 200, &read), FT_OK);
+  EXPECT_EQ(adapter.Read(wire.Handle(), reply.data(), 200, &read), LineStatus::Ok);
   EXPECT_EQ(read, 72u);
   EXPECT_EQ(adapter.Received().StrayWrites, 1u);
 }
@@ -492,7 +347,7 @@ TEST(VirtualAdapter, ResultCanBeWatchedWhileTheTimerThreadSends) {
 struct Unplugging {
   const char* Name;
   std::function<void(VirtualAdapter&, const std::filesystem::path&, bool present)> Plug;
-  FT_STATUS Gone;
+  LineStatus Gone;
 };
 
 void PrintTo(const Unplugging& unplugging, std::ostream* out) {
@@ -515,37 +370,34 @@ TEST_P(UnpluggedDevice, FailsEveryCallUntilPluggedInAndOpenedAgain) {
     GetParam().Plug(adapter, directory, false);
     // The next frame meets the device away; from then on every call on the handle fails.
     wire.StandardFrame(packets[40]);
-    const FT_HANDLE handle = wire.Handle();
+    const LineHandle handle = wire.Handle();
     std::uint8_t bytes[kReplyBlockSize] = {};
     std::uint32_t moved = 9;
-    const std::pair<const char*, std::function<FT_STATUS()>> calls[] = {
-        {"FT_Write", [&] { return adapter.FT_Write(handle, bytes, 3, &moved); }},
-        {"FT_Read", [&] { return adapter.FT_Read(handle, bytes, kReplyBlockSize, &moved); }},
-        {"FT_SetDataCharacteristics",
-         [&] {
-           return adapter.FT_SetDataCharacteristics(handle, FT_BITS_8, FT_STOP_BITS_2,
-                                                    FT_PARITY_NONE);
-         }},
-        {"FT_ClrDtr", [&] { return adapter.FT_ClrDtr(handle); }},
-        {"FT_SetRts", [&] { return adapter.FT_SetRts(handle); }},
-        {"FT_ClrRts", [&] { return adapter.FT_ClrRts(handle); }},
-        {"FT_SetTimeouts", [&] { return adapter.FT_SetTimeouts(handle, 100, 100); }},
-        {"FT_SetDivisor", [&] { return adapter.FT_SetDivisor(handle, kBreakDivisor); }},
+    const std::pair<const char*, std::function<LineStatus()>> calls[] = {
+        {"Write", [&] { return adapter.Write(handle, bytes, 3, &moved); }},
+        {"Read", [&] { return adapter.Read(handle, bytes, kReplyBlockSize, &moved); }},
+        {"SetDataFormat",
+         [&] { return adapter.SetDataFormat(handle, kEightDataBits, kTwoStopBits, kNoParity); }},
+        {"ClearDtr", [&] { return adapter.ClearDtr(handle); }},
+        {"SetRts", [&] { return adapter.SetRts(handle); }},
+        {"ClearRts", [&] { return adapter.ClearRts(handle); }},
+        {"SetTimeouts", [&] { return adapter.SetTimeouts(handle, 100, 100); }},
+        {"SetBaudDivisor", [&] { return adapter.SetBaudDivisor(handle, kBreakDivisor); }},
     };
     for (const auto& [name, call] : calls) {
       moved = 9;
       EXPECT_EQ(call(), GetParam().Gone) << name;
-      if (std::string_view(name) == "FT_Write" || std::string_view(name) == "FT_Read") {
+      if (std::string_view(name) == "Write" || std::string_view(name) == "Read") {
         EXPECT_EQ(moved, 0u) << name;
       }
     }
-    FT_HANDLE another = 0;
-    EXPECT_EQ(adapter.FT_Open(0, &another), FT_DEVICE_NOT_FOUND);
+    LineHandle another = 0;
+    EXPECT_EQ(adapter.Open(0, &another), LineStatus::NotFound);
 
     // Plugged in again, the handle opened before stays dead, as a real one does, until it
     // is closed; a new opening reaches the device and a whole transfer goes through.
     GetParam().Plug(adapter, directory, true);
-    EXPECT_EQ(adapter.FT_Write(handle, bytes, 3, &moved), GetParam().Gone);
+    EXPECT_EQ(adapter.Write(handle, bytes, 3, &moved), GetParam().Gone);
     EXPECT_EQ(adapter.Received().Packets, 40u);
     wire.Close();
     wire.Open();
@@ -570,11 +422,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::ofstream(directory / "unplug").put('\n');
                                    }
                                  },
-                                 FT_DEVICE_NOT_FOUND},
+                                 LineStatus::NotFound},
                       Unplugging{"SetDevicePresent",
                                  [](VirtualAdapter& adapter, const std::filesystem::path&,
                                     bool present) { adapter.SetDevicePresent(present); },
-                                 FT_IO_ERROR}),
+                                 LineStatus::IoError}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The stall file: from the moment it is found the line takes only as many more bytes as it
@@ -604,7 +456,8 @@ TEST_P(StalledLine, TakesOnlyTheBytesTheStallFileSaysThenNothing) {
     std::vector<std::uint32_t> taken;
     for (std::size_t write = 0; write < GetParam().Taken.size(); ++write) {
       std::uint32_t written = 9;
-      EXPECT_EQ(adapter.FT_Write(wire.Handle(), block.data(), kUsbBlockSize, &written), FT_OK);
+      EXPECT_EQ(adapter.Write(wire.Handle(), block.data(), kUsbBlockSize, &written),
+                LineStatus::Ok);
       taken.push_back(written);
     }
     EXPECT_EQ(taken, GetParam().Taken);
@@ -615,7 +468,7 @@ TEST_P(StalledLine, TakesOnlyTheBytesTheStallFileSaysThenNothing) {
     // Removed: the line takes everything again.
     std::filesystem::remove(directory / "stall");
     std::uint32_t written = 0;
-    EXPECT_EQ(adapter.FT_Write(wire.Handle(), block.data(), kUsbBlockSize, &written), FT_OK);
+    EXPECT_EQ(adapter.Write(wire.Handle(), block.data(), kUsbBlockSize, &written), LineStatus::Ok);
     EXPECT_EQ(written, kUsbBlockSize);
     wire.Close();
   }
@@ -635,7 +488,7 @@ INSTANTIATE_TEST_SUITE_P(StallFile, StalledLine,
 struct MidFrameFile {
   const char* Name;
   const char* File;
-  FT_STATUS NextBreak;
+  LineStatus NextBreak;
 };
 
 void PrintTo(const MidFrameFile& file, std::ostream* out) {
@@ -658,16 +511,16 @@ TEST_P(FileMadeMidFrame, TakesEffectAtTheNextFrame) {
     for (std::size_t k = kSlotsBefore; k < kStandardFrameSlots; k += kStandardSlotWriteSize) {
       std::uint32_t written = 0;
       EXPECT_EQ(
-          adapter.FT_Write(wire.Handle(), packets[0].data() + k, kStandardSlotWriteSize, &written),
-          FT_OK);
+          adapter.Write(wire.Handle(), packets[0].data() + k, kStandardSlotWriteSize, &written),
+          LineStatus::Ok);
       EXPECT_EQ(written, kStandardSlotWriteSize);
     }
     EXPECT_TRUE(adapter.Received().PageArrived[0]);
 
     const std::uint8_t breakByte = 0;
     std::uint32_t written = 9;
-    EXPECT_EQ(adapter.FT_SetDivisor(wire.Handle(), kBreakDivisor), FT_OK);
-    EXPECT_EQ(adapter.FT_Write(wire.Handle(), &breakByte, 1, &written), GetParam().NextBreak);
+    EXPECT_EQ(adapter.SetBaudDivisor(wire.Handle(), kBreakDivisor), LineStatus::Ok);
+    EXPECT_EQ(adapter.Write(wire.Handle(), &breakByte, 1, &written), GetParam().NextBreak);
     EXPECT_EQ(written, 0u);
     wire.Close();
   }
@@ -675,35 +528,9 @@ TEST_P(FileMadeMidFrame, TakesEffectAtTheNextFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFiles, FileMadeMidFrame,
-                         ::testing::Values(MidFrameFile{"Stall", "stall", FT_OK},
-                                           MidFrameFile{"Unplug", "unplug", FT_DEVICE_NOT_FOUND}),
+                         ::testing::Values(MidFrameFile{"Stall", "stall", LineStatus::Ok},
+                                           MidFrameFile{"Unplug", "unplug", LineStatus::NotFound}),
                          [](const auto& info) { return std::string(info.param.Name); });
-
-// The report and the image are saved whole or not at all: never into a pipe put in the
-// report's place, which a plain write would feed (or wait on, with nobody reading it).
-TEST(VirtualAdapter, AReportThatIsAPipeIsLeftAloneAndTheFilesAreNotOk) {
-  const std::filesystem::path directory = FreshDirectory();
-  const std::filesystem::path report = directory / "report.txt";
-  ASSERT_EQ(::mkfifo(report.c_str(), 0600), 0);
-  // Someone reads the pipe, so that a write into it would not hang the test.
-  const int reader = ::open(report.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(reader, 0);
-  {
-    VirtualAdapter adapter(directory);
-    Wire wire(adapter);
-    wire.Open();
-    wire.UseUsb();
-    wire.Send(true, Transfer(MakeImage(10)));
-    EXPECT_FALSE(adapter.FilesOk());
-    wire.Close();
-  }
-  char byte = 0;
-  EXPECT_LE(::read(reader, &byte, 1), 0);
-  ::close(reader);
-  EXPECT_TRUE(std::filesystem::is_fifo(report));
-  EXPECT_EQ(std::filesystem::file_size(directory / "image.bin"), std::uintmax_t{kTransferBytes});
-  std::filesystem::remove_all(directory);
-}
 
 // Lines given to LineRuns, one letter a line, and what it writes out.
 struct Folding {
@@ -822,4 +649,4 @@ TEST(VirtualAdapter, WireLogRotatesAtItsCapAndTheOtherFilesStayTheSame) {
 }
 
 }  // namespace
-}  // namespace lumora
+}  // namespace lumora::testing

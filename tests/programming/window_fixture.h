@@ -80,7 +80,7 @@ class ProgrammingWindowTest : public ::testing::Test, public WindowHarness<Recor
   std::vector<std::vector<std::uint8_t>> Writes(std::uint32_t size) const {
     std::vector<std::vector<std::uint8_t>> writes;
     for (const AdapterCall& call : adapter.Calls()) {
-      if (call.Name == "FT_Write" && call.Args[0] == size) writes.push_back(call.Bytes);
+      if (call.Name == "Write" && call.Args[0] == size) writes.push_back(call.Bytes);
     }
     return writes;
   }
@@ -95,7 +95,7 @@ class ProgrammingWindowTest : public ::testing::Test, public WindowHarness<Recor
 };
 
 inline AdapterCall Call(std::string name, std::vector<std::uint32_t> args = {},
-                        FT_HANDLE handle = RecordingAdapter::kHandle) {
+                        LineHandle handle = RecordingAdapter::kHandle) {
   return {std::move(name), handle, std::move(args), {}};
 }
 

@@ -15,31 +15,31 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::vector<AdapterCall> kUsbTick = {Call("FT_SetRts"), Call("FT_Write", {528}),
-                                           Call("FT_Read", {272}), Call("FT_ClrRts")};
+const std::vector<AdapterCall> kUsbTick = {Call("SetRts"), Call("Write", {528}),
+                                           Call("Read", {272}), Call("ClearRts")};
 
 // The frames of a standard burst: checks each frame's calls and returns its 387 slots.
 std::vector<std::vector<std::uint8_t>> StandardFrames(const std::vector<AdapterCall>& calls) {
-  const std::vector<AdapterCall> head = {Call("FT_SetDivisor", {140}),
-                                         Call("FT_Write", {1}),
-                                         Call("FT_SetDivisor", {12}),
-                                         Call("FT_ClrRts"),
-                                         Call("FT_ClrDtr"),
-                                         Call("FT_Write", {1})};
+  const std::vector<AdapterCall> head = {Call("SetBaudDivisor", {140}),
+                                         Call("Write", {1}),
+                                         Call("SetBaudDivisor", {12}),
+                                         Call("ClearRts"),
+                                         Call("ClearDtr"),
+                                         Call("Write", {1})};
   std::vector<std::vector<std::uint8_t>> frames;
   std::size_t at = 0;
   while (at < calls.size()) {
     for (const AdapterCall& expected : head) {
       EXPECT_EQ(calls[at].Name, expected.Name);
       EXPECT_EQ(calls[at].Args, expected.Args);
-      if (expected.Name == "FT_Write") {
+      if (expected.Name == "Write") {
         EXPECT_EQ(calls[at].Bytes, std::vector<std::uint8_t>{0});
       }
       ++at;
     }
     std::vector<std::uint8_t> slots;
     for (int write = 0; write < 129 && at < calls.size(); ++write, ++at) {
-      EXPECT_EQ(calls[at].Name, "FT_Write");
+      EXPECT_EQ(calls[at].Name, "Write");
       EXPECT_EQ(calls[at].Args, std::vector<std::uint32_t>{3});
       slots.insert(slots.end(), calls[at].Bytes.begin(), calls[at].Bytes.end());
     }
@@ -89,11 +89,11 @@ TEST_F(ProgrammingWindowTest, CreationSetsTheWidgetsAndTheHandlersDriveThem) {
 }
 
 TEST_F(ProgrammingWindowTest, ActivationWithoutAdapterReportsEachTime) {
-  adapter.OpenStatus = FT_DEVICE_NOT_FOUND;
+  adapter.OpenStatus = LineStatus::NotFound;
   Activate();
   EXPECT_EQ(adapter.Sequence(),
-            (std::vector<AdapterCall>{Call("FT_Open", {0}, 0), Call("FT_ClrRts", {}, 0),
-                                      Call("FT_ClrDtr", {}, 0)}));
+            (std::vector<AdapterCall>{Call("Open", {0}, 0), Call("ClearRts", {}, 0),
+                                      Call("ClearDtr", {}, 0)}));
   OnUi([&] { EXPECT_EQ(view.ProgramButtonEnabled, false); });
   EXPECT_FALSE(ticker.Running());
   OnUi([&] { model.Close(); });  // nothing open, nothing to close
@@ -101,7 +101,7 @@ TEST_F(ProgrammingWindowTest, ActivationWithoutAdapterReportsEachTime) {
   EXPECT_EQ(Errors(), (std::vector<std::string>(2, std::string(message::NoProgrammer))));
   EXPECT_TRUE(Writes(kUsbBlockSize).empty());
 
-  adapter.OpenStatus = FT_OK;
+  adapter.OpenStatus = LineStatus::Ok;
   Activate();
   OnUi([&] { EXPECT_EQ(view.ProgramButtonEnabled, true); });
   EXPECT_EQ(Errors().size(), 2u);
@@ -114,17 +114,17 @@ TEST_F(ProgrammingWindowTest, AnAdapterTheUserMayNotOpenIsReportedAsSuch) {
       "Brak połączenia z programatorem\n"
       "Programator jest podłączony, ale brak uprawnień dostępu do niego.\n"
       "Zobacz rozdział „Programming from a normal user account” w pliku README.";
-  const std::pair<FT_STATUS, std::string> cases[] = {
-      {kAdapterAccessDenied, denied},
-      {FT_DEVICE_NOT_FOUND, std::string(message::NoProgrammer)},
-      {FT_DEVICE_NOT_OPENED, std::string(message::NoProgrammer)},
+  const std::pair<LineStatus, std::string> cases[] = {
+      {LineStatus::AccessDenied, denied},
+      {LineStatus::NotFound, std::string(message::NoProgrammer)},
+      {LineStatus::NotOpened, std::string(message::NoProgrammer)},
   };
   std::vector<std::string> expected;
   for (const auto& [status, text] : cases) {
     adapter.OpenStatus = status;
     Activate();
     expected.push_back(text);
-    EXPECT_EQ(Errors(), expected) << status;
+    EXPECT_EQ(Errors(), expected) << static_cast<int>(status);
     OnUi([&] { EXPECT_EQ(view.ProgramButtonEnabled, false); });
     EXPECT_FALSE(ticker.Running());
   }
@@ -134,10 +134,9 @@ TEST_F(ProgrammingWindowTest, AnAdapterTheUserMayNotOpenIsReportedAsSuch) {
 TEST_F(ProgrammingWindowTest, ActivationConfiguresTheUsbProgrammerAndIdleTicksExchange) {
   Activate();
   EXPECT_EQ(adapter.Sequence(),
-            (std::vector<AdapterCall>{
-                Call("FT_Open", {0}, 0), Call("FT_ClrRts"), Call("FT_ClrDtr"),
-                Call("FT_SetDivisor", {1}), Call("FT_SetDataCharacteristics", {8, 0, 0}),
-                Call("FT_SetTimeouts", {100, 100}), Call("FT_Write", {528})}));
+            (std::vector<AdapterCall>{Call("Open", {0}, 0), Call("ClearRts"), Call("ClearDtr"),
+                                      Call("SetBaudDivisor", {1}), Call("SetDataFormat", {8, 0, 0}),
+                                      Call("SetTimeouts", {100, 100}), Call("Write", {528})}));
   EXPECT_TRUE(ticker.Running());
   EXPECT_EQ(ticker.Period(), 50);
   OnUi([&] {
@@ -206,7 +205,7 @@ TEST_F(ProgrammingWindowTest, ClosingMidTransferThenReopeningContinues) {
   Press();
   Ticks(10);
   OnUi([&] { model.Close(); });
-  EXPECT_EQ(adapter.Sequence().back(), Call("FT_Close"));
+  EXPECT_EQ(adapter.Sequence().back(), Call("Close"));
   EXPECT_FALSE(ticker.Running());
   const std::size_t closed = adapter.CallCount();
   Ticks(3);
@@ -222,10 +221,9 @@ TEST_F(ProgrammingWindowTest, StandardProgrammerSendsTheWholeTransferAsOneBurst)
   Activate();
   const std::size_t before = adapter.CallCount();
   OnUi([&] { model.ChooseStandardProgrammer(); });
-  EXPECT_EQ(adapter.Sequence(before),
-            (std::vector<AdapterCall>{Call("FT_SetDivisor", {12}),
-                                      Call("FT_SetDataCharacteristics", {8, 2, 0}),
-                                      Call("FT_SetTimeouts", {100, 100})}));
+  EXPECT_EQ(adapter.Sequence(before), (std::vector<AdapterCall>{Call("SetBaudDivisor", {12}),
+                                                                Call("SetDataFormat", {8, 2, 0}),
+                                                                Call("SetTimeouts", {100, 100})}));
   EXPECT_EQ(ticker.Period(), 300);
   EXPECT_TRUE(ticker.Running());
   Ticks(2);  // nothing is sent while idle
@@ -280,13 +278,13 @@ TEST_F(ProgrammingWindowTest, ClosingWithStandardChosenReturnsToUsbOnActivation)
   const std::size_t before = adapter.CallCount();
   Activate();
   const std::vector<AdapterCall> expected = {
-      Call("FT_Open", {0}, 0), Call("FT_ClrRts"), Call("FT_ClrDtr"),
+      Call("Open", {0}, 0), Call("ClearRts"), Call("ClearDtr"),
       // the activation's own set-up
-      Call("FT_SetDivisor", {1}), Call("FT_SetDataCharacteristics", {8, 0, 0}),
-      Call("FT_SetTimeouts", {100, 100}), Call("FT_Write", {528}),
+      Call("SetBaudDivisor", {1}), Call("SetDataFormat", {8, 0, 0}),
+      Call("SetTimeouts", {100, 100}), Call("Write", {528}),
       // checking "Brightwave USB" again is a click on it
-      Call("FT_SetDivisor", {1}), Call("FT_SetDataCharacteristics", {8, 0, 0}),
-      Call("FT_SetTimeouts", {100, 100}), Call("FT_Write", {528}), Call("FT_Read", {272})};
+      Call("SetBaudDivisor", {1}), Call("SetDataFormat", {8, 0, 0}),
+      Call("SetTimeouts", {100, 100}), Call("Write", {528}), Call("Read", {272})};
   EXPECT_EQ(adapter.Sequence(before), expected);
   EXPECT_EQ(model.Settings().Kind(), ProgrammerKind::UsbProgrammer);
   EXPECT_EQ(ticker.Period(), 50);
@@ -326,7 +324,7 @@ TEST_F(ProgrammingWindowTest, LostStandardProgrammerStopsTheBurstAtTheFailedWrit
   adapter.FailWritesFrom = adapter.WriteCount() + 3 * 131 + 1;
   Ticks(1);
   const auto calls = adapter.Calls();
-  EXPECT_EQ(calls.back().Name, "FT_Write");
+  EXPECT_EQ(calls.back().Name, "Write");
   EXPECT_EQ(calls.back().Args, std::vector<std::uint32_t>{1});
   EXPECT_EQ(adapter.WriteCount(), adapter.FailWritesFrom + 1);
   EXPECT_EQ(model.State(), TransferState::Idle);
@@ -347,10 +345,10 @@ TEST_P(LostDuringTheBreak, EndsTheBurstAtTheFailedDivisor) {
   adapter.FailDivisor = GetParam();
   const std::size_t before = adapter.CallCount();
   Ticks(1);
-  std::vector<AdapterCall> expected = {Call("FT_SetDivisor", {kBreakDivisor})};
+  std::vector<AdapterCall> expected = {Call("SetBaudDivisor", {kBreakDivisor})};
   if (GetParam() == kDmxDivisor) {
-    expected.push_back(Call("FT_Write", {1}));
-    expected.push_back(Call("FT_SetDivisor", {kDmxDivisor}));
+    expected.push_back(Call("Write", {1}));
+    expected.push_back(Call("SetBaudDivisor", {kDmxDivisor}));
   }
   EXPECT_EQ(adapter.Sequence(before), expected);
   EXPECT_EQ(model.State(), TransferState::Idle);
@@ -420,13 +418,13 @@ TEST_F(ProgrammingWindowTest, ClosingWaitsForTheRunningTick) {
   ui.Post([&] { model.Close(); });
   // Close has stopped the ticker and waits for the tick: nothing closed yet.
   EXPECT_TRUE(ticker.WaitForStops(stops + 1));
-  EXPECT_NE(adapter.Sequence().back(), Call("FT_Close"));
+  EXPECT_NE(adapter.Sequence().back(), Call("Close"));
   release.set_value();
   tick.join();
   OnUi([] {});
   const auto calls = adapter.Sequence();
   EXPECT_EQ(std::vector(calls.end() - 2, calls.end()),
-            (std::vector<AdapterCall>{Call("FT_ClrRts"), Call("FT_Close")}));
+            (std::vector<AdapterCall>{Call("ClearRts"), Call("Close")}));
 }
 
 TEST_F(ProgrammingWindowTest, ClosingDuringABurstStopsAfterTheCurrentFrame) {
@@ -446,7 +444,7 @@ TEST_F(ProgrammingWindowTest, ClosingDuringABurstStopsAfterTheCurrentFrame) {
   tick.join();
 
   const auto calls = adapter.Calls();
-  EXPECT_EQ(calls.back().Name, "FT_Close");
+  EXPECT_EQ(calls.back().Name, "Close");
   const int frames = (adapter.WriteCount() - burstStart) / 131;
   EXPECT_EQ((adapter.WriteCount() - burstStart) % 131, 0);
   EXPECT_LT(frames, 223);
@@ -483,7 +481,7 @@ TEST(ProgrammingWindowTimerTest, TicksRunOnTheTimerThreadWhileTheWindowIsOpen) {
   EXPECT_GE(offUiWrites, 3);
   ui.Run([&] { model.Close(); });
   const std::size_t closed = adapter.CallCount();
-  EXPECT_EQ(adapter.Calls().back().Name, "FT_Close");
+  EXPECT_EQ(adapter.Calls().back().Name, "Close");
   std::this_thread::sleep_for(120ms);
   EXPECT_EQ(adapter.CallCount(), closed);
 }

@@ -7,6 +7,7 @@
 
 #include "common/ui_language.h"
 #include "main_window/files_to_open.h"
+#include "programming/adapter_choice.h"
 
 namespace lumora {
 
@@ -43,6 +44,25 @@ bool HasJoinedValue(std::string_view option) {
                      });
 }
 
+// The forms of LUMORA_ADAPTER as the help lists them, below the variable's name.
+std::string AdapterFormsHelp() {
+  constexpr std::size_t kHelpColumn = 18;
+  std::string text;
+  for (const AdapterForm& form : kAdapterForms) {
+    std::string name = AdapterFormName(form);
+    if (form.Kind == AdapterKind::Usb) name = "unset, " + name;
+    std::string line = "    " + name;
+    line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
+    if (!form.System.empty()) line += "on " + std::string(form.System) + ": ";
+    for (const char c : form.Help) {
+      line += c;
+      if (c == '\n') line.append(kHelpColumn, ' ');
+    }
+    text += line + "\n";
+  }
+  return text;
+}
+
 std::string HelpText() {
   return "Usage: lumora [OPTION]... [FILE.prj] [FILE.sqx]\n"
          "Design light shows for LED tubes and program them into the LED controller.\n"
@@ -67,15 +87,8 @@ std::string HelpText() {
          "of another extension, a second project or a second sequence.\n"
          "\n"
          "Environment:\n"
-         "  LUMORA_ADAPTER  the programming adapter, read at start-up:\n"
-         "    unset, usb    an FTDI USB chip, driven through libftdi1 (on Windows\n"
-         "                  through the chip maker's D2XX driver)\n"
-         "    virtual       a virtual programmer and controller, in memory only\n"
-         "    virtual:DIR   the same, writing its report, image and wire log into DIR\n"
-         "    tty:PATH      on Linux: the serial device PATH through the kernel's driver,\n"
-         "                  for any USB-serial adapter that does 250,000 baud\n"
-         "    com:PORT      on Windows: the COM port PORT (COM3) through the adapter\n"
-         "                  maker's serial driver\n"
+         "  LUMORA_ADAPTER  the programming adapter, read at start-up:\n" +
+         AdapterFormsHelp() +
          "  LUMORA_LANG     pl or en: the language of the windows, when --lang is not\n"
          "                  given. Without either the windows are English when the first\n"
          "                  of the user's languages (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)\n"

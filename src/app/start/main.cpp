@@ -16,7 +16,7 @@
 #include "app/start/window_set.h"
 #include "app/widgets/translation.h"
 #include "programming/adapter_choice.h"
-#include "programming/adapters/system_usb_adapter.h"
+#include "programming/adapters/system_usb_line.h"
 
 namespace {
 
@@ -45,12 +45,10 @@ int main(int argc, char* argv[]) {
     const lumora::UiLanguage uiLanguage = lumora::ChooseUiLanguage(
         run.Language, languageValue ? languageValue : "", lumora::SystemUiLanguages());
     lumora::UseLanguage(uiLanguage);
-    // LUMORA_ADAPTER picks the programming adapter: unset or "usb" for an FTDI chip,
-    // "virtual" or "virtual:DIR" for the programmer and controller played in software,
-    // "tty:PATH" for a serial device the kernel drives.
+    // LUMORA_ADAPTER picks the programming adapter, one of kAdapterForms.
     const char* adapterValue = std::getenv("LUMORA_ADAPTER");
     lumora::AdapterChoice choice = lumora::ChooseAdapter(adapterValue ? adapterValue : "",
-                                                         lumora::MakeSystemUsbAdapter, uiLanguage);
+                                                         lumora::MakeSystemUsbLine, uiLanguage);
     if (!choice.Adapter) {
       ShowStartError(lumora::TranslatedMessage(choice.Reason, choice.Value));
       return 2;

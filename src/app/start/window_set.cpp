@@ -8,7 +8,7 @@
 
 namespace lumora {
 
-WindowSet::WindowSet(std::unique_ptr<UsbAdapter> adapter)
+WindowSet::WindowSet(std::unique_ptr<ProgrammerLine> adapter)
     : adapter_(std::move(adapter)),
       mainWindow_(files_.dialogs, messages_),
       workKeeper_(mainWindow_, UserStateFolder() + "/recovery", closeQuestion_) {

@@ -9,7 +9,7 @@
 #include "app/widgets/ui_thread_broker.h"
 #include "app/widgets/user_file_dialogs.h"
 #include "app/widgets/work_keeper.h"
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 #include "timer/realtime_broker.h"
 
 namespace lumora {
@@ -21,7 +21,7 @@ namespace lumora {
 // thread once the application exists.
 class WindowSet {
  public:
-  explicit WindowSet(std::unique_ptr<UsbAdapter> adapter);
+  explicit WindowSet(std::unique_ptr<ProgrammerLine> adapter);
 
   MainWindow& Main() { return mainWindow_; }
   // Made at the first call.
@@ -31,7 +31,7 @@ class WindowSet {
 
  private:
   // Kept for the programming window until it is made.
-  std::unique_ptr<UsbAdapter> adapter_;
+  std::unique_ptr<ProgrammerLine> adapter_;
   UserFileDialogs files_;
   QtMessageBoxes messages_;
   // Gives the programming timer a real-time class where the process may not take one; made

@@ -81,7 +81,7 @@ QString Description(Spinner spinner) {
 
 }  // namespace
 
-ProgrammingWindow::ProgrammingWindow(std::unique_ptr<UsbAdapter> adapter,
+ProgrammingWindow::ProgrammingWindow(std::unique_ptr<ProgrammerLine> adapter,
                                      std::unique_ptr<Ticker> ticker, MessageBoxes& messages,
                                      QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -9,7 +9,7 @@
 #include "app/widgets/posted_tasks.h"
 #include "common/dialogs.h"
 #include "common/program_tables.h"
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 #include "programming/programming_settings.h"
 #include "programming/programming_view.h"
 #include "programming/programming_window_model.h"
@@ -34,7 +34,7 @@ class ProgrammingWindow : public QDialog, public ProgrammingView {
  public:
   // Builds the controls, then starts the model. The adapter is the one the transfer uses, the
   // ticker paces it.
-  ProgrammingWindow(std::unique_ptr<UsbAdapter> adapter, std::unique_ptr<Ticker> ticker,
+  ProgrammingWindow(std::unique_ptr<ProgrammerLine> adapter, std::unique_ptr<Ticker> ticker,
                     MessageBoxes& messages, QWidget* parent = nullptr);
 
   // "Wyślij do sterownika": hands over the image and shows the window modally.
@@ -82,7 +82,7 @@ class ProgrammingWindow : public QDialog, public ProgrammingView {
   // The model uses the adapter and the ticker to its end, and its ticks post here until it
   // stops them, so these are declared before it.
   PostedTasks postedTasks_;
-  std::unique_ptr<UsbAdapter> adapter_;
+  std::unique_ptr<ProgrammerLine> adapter_;
   std::unique_ptr<Ticker> ticker_;
   ProgrammingWindowModel model_;
 

@@ -1,4 +1,4 @@
-#include "programming/adapters/kernel_tty_port.h"
+#include "programming/adapters/kernel_tty_port_linux.h"
 #include "programming/adapters/serial_device.h"
 
 #include "common/translation_mark.h"

@@ -1,4 +1,4 @@
-#include "programming/adapters/com_port.h"
+#include "programming/adapters/com_port_windows.h"
 #include "programming/adapters/serial_device.h"
 
 #include "common/translation_mark.h"

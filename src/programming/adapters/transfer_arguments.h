@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 
 namespace lumora {
 
 // What every read and write of a backend starts with: nothing moved yet, then the handle's
 // status, then a buffer wanted for any bytes.
-inline FT_STATUS CheckTransfer(FT_STATUS usable, const void* buffer, std::uint32_t size,
-                               std::uint32_t* moved) {
+inline LineStatus CheckTransfer(LineStatus usable, const void* buffer, std::uint32_t size,
+                                std::uint32_t* moved) {
   if (moved != nullptr) *moved = 0;
-  if (usable != FT_OK) return usable;
-  return buffer == nullptr && size > 0 ? FT_IO_ERROR : FT_OK;
+  if (usable != LineStatus::Ok) return usable;
+  return buffer == nullptr && size > 0 ? LineStatus::IoError : LineStatus::Ok;
 }
 
 }  // namespace lumora

@@ -13,22 +13,20 @@ namespace lumora {
 
 namespace {
 
-constexpr SerialLine kOpeningLine = {9600, FT_BITS_8, FT_STOP_BITS_1, FT_PARITY_NONE};
-// Until FT_SetTimeouts.
-constexpr std::uint32_t kOpenTimeoutMs = 5000;
+constexpr SerialLine kOpeningLine = {9600, kEightDataBits, kOneStopBit, kNoParity};
 
 bool DeviceGone(int error) {
   return error == -EIO || error == -ENODEV || error == -ENXIO;
 }
 
-FT_STATUS OpenFailure(int error) {
-  if (error == -EACCES || error == -EPERM) return kAdapterAccessDenied;
-  return DeviceGone(error) || error == -ENOENT || error == -ENOTDIR ? FT_DEVICE_NOT_FOUND
-                                                                    : FT_DEVICE_NOT_OPENED;
+LineStatus OpenFailure(int error) {
+  if (error == -EACCES || error == -EPERM) return LineStatus::AccessDenied;
+  return DeviceGone(error) || error == -ENOENT || error == -ENOTDIR ? LineStatus::NotFound
+                                                                    : LineStatus::NotOpened;
 }
 
-FT_STATUS Failure(int error) {
-  return DeviceGone(error) ? FT_DEVICE_NOT_FOUND : FT_IO_ERROR;
+LineStatus Failure(int error) {
+  return DeviceGone(error) ? LineStatus::NotFound : LineStatus::IoError;
 }
 
 }  // namespace
@@ -43,64 +41,64 @@ TtyAdapter::~TtyAdapter() {
   if (open_) port_->Close();
 }
 
-FT_STATUS TtyAdapter::FT_Open(int deviceIndex, FT_HANDLE* handle) {
+LineStatus TtyAdapter::Open(int deviceIndex, LineHandle* handle) {
   std::lock_guard lock(mutex_);
-  if (handle == nullptr) return FT_INVALID_HANDLE;
-  if (open_) return FT_DEVICE_NOT_OPENED;
-  if (deviceIndex != 0) return FT_DEVICE_NOT_FOUND;
+  if (handle == nullptr) return LineStatus::InvalidHandle;
+  if (open_) return LineStatus::NotOpened;
+  if (deviceIndex != 0) return LineStatus::NotFound;
   int result = port_->Open(path_);
   if (result < 0) return OpenFailure(result);
   result = port_->Flush();
   if (result >= 0) result = port_->SetLine(kOpeningLine);
   if (result < 0) {
     port_->Close();
-    return DeviceGone(result) ? FT_DEVICE_NOT_FOUND : FT_DEVICE_NOT_OPENED;
+    return DeviceGone(result) ? LineStatus::NotFound : LineStatus::NotOpened;
   }
   open_ = true;
   handle_ = ++lastHandle_;
   line_ = kOpeningLine;
-  readTimeoutMs_ = kOpenTimeoutMs;
-  writeTimeoutMs_ = kOpenTimeoutMs;
+  readTimeoutMs_ = kOpeningTimeoutMs;
+  writeTimeoutMs_ = kOpeningTimeoutMs;
   *handle = handle_;
-  return FT_OK;
+  return LineStatus::Ok;
 }
 
-FT_STATUS TtyAdapter::FT_Close(FT_HANDLE handle) {
+LineStatus TtyAdapter::Close(LineHandle handle) {
   std::lock_guard lock(mutex_);
-  const FT_STATUS usable = Usable(handle);
-  if (usable != FT_OK) return usable;
+  const LineStatus usable = Usable(handle);
+  if (usable != LineStatus::Ok) return usable;
   port_->Close();
   open_ = false;
   handle_ = 0;
-  return FT_OK;
+  return LineStatus::Ok;
 }
 
-FT_STATUS TtyAdapter::FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t bytesToRead,
-                              std::uint32_t* bytesReturned) {
+LineStatus TtyAdapter::Read(LineHandle handle, void* buffer, std::uint32_t bytesToRead,
+                            std::uint32_t* bytesReturned) {
   std::lock_guard lock(mutex_);
-  const FT_STATUS status = CheckTransfer(Usable(handle), buffer, bytesToRead, bytesReturned);
-  if (status != FT_OK) return status;
+  const LineStatus status = CheckTransfer(Usable(handle), buffer, bytesToRead, bytesReturned);
+  if (status != LineStatus::Ok) return status;
   return Move(std::span(static_cast<std::uint8_t*>(buffer), bytesToRead), readTimeoutMs_,
               &TtyPort::Read, &TtyPort::WaitReadable, bytesReturned);
 }
 
-FT_STATUS TtyAdapter::FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t bytesToWrite,
-                               std::uint32_t* bytesWritten) {
+LineStatus TtyAdapter::Write(LineHandle handle, const void* buffer, std::uint32_t bytesToWrite,
+                             std::uint32_t* bytesWritten) {
   std::lock_guard lock(mutex_);
-  const FT_STATUS status = CheckTransfer(Usable(handle), buffer, bytesToWrite, bytesWritten);
-  if (status != FT_OK) return status;
+  const LineStatus status = CheckTransfer(Usable(handle), buffer, bytesToWrite, bytesWritten);
+  if (status != LineStatus::Ok) return status;
   return Move(std::span(static_cast<const std::uint8_t*>(buffer), bytesToWrite), writeTimeoutMs_,
               &TtyPort::Write, &TtyPort::WaitWritable, bytesWritten);
 }
 
 // The device takes or gives what it can at once; when it cannot, the wait goes on until it
-// can or the time-out ends the call with FT_OK and fewer bytes.
+// can or the time-out ends the call with LineStatus::Ok and fewer bytes.
 template <typename Byte>
-FT_STATUS TtyAdapter::Move(std::span<Byte> bytes, std::uint32_t timeoutMs,
-                           int (TtyPort::*step)(std::span<Byte>), int (TtyPort::*wait)(int),
-                           std::uint32_t* moved) {
+LineStatus TtyAdapter::Move(std::span<Byte> bytes, std::uint32_t timeoutMs,
+                            int (TtyPort::*step)(std::span<Byte>), int (TtyPort::*wait)(int),
+                            std::uint32_t* moved) {
   const Clock::time_point deadline = port_->Now() + std::chrono::milliseconds(timeoutMs);
-  FT_STATUS status = FT_OK;
+  LineStatus status = LineStatus::Ok;
   std::size_t done = 0;
   while (done < bytes.size()) {
     int result = (port_.get()->*step)(bytes.subspan(done));
@@ -122,71 +120,71 @@ FT_STATUS TtyAdapter::Move(std::span<Byte> bytes, std::uint32_t timeoutMs,
   return status;
 }
 
-FT_STATUS TtyAdapter::FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength,
-                                                std::uint8_t stopBits, std::uint8_t parity) {
+LineStatus TtyAdapter::SetDataFormat(LineHandle handle, std::uint8_t wordLength,
+                                     std::uint8_t stopBits, std::uint8_t parity) {
   std::lock_guard lock(mutex_);
-  const FT_STATUS status = Usable(handle);
-  if (status != FT_OK) return status;
+  const LineStatus status = Usable(handle);
+  if (status != LineStatus::Ok) return status;
   const bool valid = (wordLength == 7 || wordLength == 8) &&
-                     (stopBits == FT_STOP_BITS_1 || stopBits == FT_STOP_BITS_2) && parity <= 4;
-  if (!valid) return FT_IO_ERROR;
+                     (stopBits == kOneStopBit || stopBits == kTwoStopBits) && parity <= 4;
+  if (!valid) return LineStatus::IoError;
   return ChangeLine({line_.Rate, wordLength, stopBits, parity});
 }
 
-FT_STATUS TtyAdapter::FT_ClrDtr(FT_HANDLE handle) {
+LineStatus TtyAdapter::ClearDtr(LineHandle handle) {
   return SetModemLine(handle, ModemLine::Dtr, false);
 }
 
-FT_STATUS TtyAdapter::FT_SetRts(FT_HANDLE handle) {
+LineStatus TtyAdapter::SetRts(LineHandle handle) {
   return SetModemLine(handle, ModemLine::Rts, true);
 }
 
-FT_STATUS TtyAdapter::FT_ClrRts(FT_HANDLE handle) {
+LineStatus TtyAdapter::ClearRts(LineHandle handle) {
   return SetModemLine(handle, ModemLine::Rts, false);
 }
 
-FT_STATUS TtyAdapter::FT_SetTimeouts(FT_HANDLE handle, std::uint32_t readTimeoutMs,
-                                     std::uint32_t writeTimeoutMs) {
+LineStatus TtyAdapter::SetTimeouts(LineHandle handle, std::uint32_t readTimeoutMs,
+                                   std::uint32_t writeTimeoutMs) {
   std::lock_guard lock(mutex_);
-  const FT_STATUS status = Usable(handle);
-  if (status != FT_OK) return status;
+  const LineStatus status = Usable(handle);
+  if (status != LineStatus::Ok) return status;
   readTimeoutMs_ = readTimeoutMs;
   writeTimeoutMs_ = writeTimeoutMs;
-  return FT_OK;
+  return LineStatus::Ok;
 }
 
-FT_STATUS TtyAdapter::FT_SetDivisor(FT_HANDLE handle, std::uint16_t divisor) {
+LineStatus TtyAdapter::SetBaudDivisor(LineHandle handle, std::uint16_t divisor) {
   std::lock_guard lock(mutex_);
-  const FT_STATUS status = Usable(handle);
-  if (status != FT_OK) return status;
+  const LineStatus status = Usable(handle);
+  if (status != LineStatus::Ok) return status;
   // The rate the divisor means on an FTDI chip.
   const auto rate = static_cast<std::uint32_t>(
       std::lround(static_cast<double>(kChipEighthsPerSecond) / BitEighths(divisor)));
   return ChangeLine({rate, line_.WordLength, line_.StopBits, line_.Parity});
 }
 
-FT_STATUS TtyAdapter::Usable(FT_HANDLE handle) const {
-  return open_ && handle == handle_ ? FT_OK : FT_INVALID_HANDLE;
+LineStatus TtyAdapter::Usable(LineHandle handle) const {
+  return open_ && handle == handle_ ? LineStatus::Ok : LineStatus::InvalidHandle;
 }
 
 // The bytes written under the old settings leave the line before the new ones apply.
-FT_STATUS TtyAdapter::ChangeLine(const SerialLine& line) {
+LineStatus TtyAdapter::ChangeLine(const SerialLine& line) {
   int result = port_->Drain();
   if (result >= 0) result = port_->SetLine(line);
   if (result < 0) return Failure(result);
   line_ = line;
-  return FT_OK;
+  return LineStatus::Ok;
 }
 
-FT_STATUS TtyAdapter::SetModemLine(FT_HANDLE handle, ModemLine line, bool on) {
+LineStatus TtyAdapter::SetModemLine(LineHandle handle, ModemLine line, bool on) {
   std::lock_guard lock(mutex_);
-  const FT_STATUS status = Usable(handle);
-  if (status != FT_OK) return status;
+  const LineStatus status = Usable(handle);
+  if (status != LineStatus::Ok) return status;
   const int result = port_->SetModemLine(line, on);
   // A device without modem lines (a pseudo-terminal, an RS485 adapter that turns its driver
   // round by itself) has nothing to set.
-  if (result == -ENOTTY || result == -EINVAL) return FT_OK;
-  return result < 0 ? Failure(result) : FT_OK;
+  if (result == -ENOTTY || result == -EINVAL) return LineStatus::Ok;
+  return result < 0 ? Failure(result) : LineStatus::Ok;
 }
 
 int TtyAdapter::Left(Clock::time_point deadline) {

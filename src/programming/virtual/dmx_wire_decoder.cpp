@@ -1,13 +1,13 @@
 #include "programming/virtual/dmx_wire_decoder.h"
 
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 
 namespace lumora {
 
 namespace {
 
 bool IsEightBitsNoParity(const SerialFormat& format) {
-  return format.WordLength == FT_BITS_8 && format.Parity == FT_PARITY_NONE;
+  return format.WordLength == kEightDataBits && format.Parity == kNoParity;
 }
 
 bool IsBreak(std::span<const std::uint8_t> bytes, const SerialFormat& format) {
@@ -16,13 +16,13 @@ bool IsBreak(std::span<const std::uint8_t> bytes, const SerialFormat& format) {
 }
 
 bool IsDmxLine(const SerialFormat& format) {
-  return format.Divisor == kDmxDivisor && format.StopBits == FT_STOP_BITS_2 &&
+  return format.Divisor == kDmxDivisor && format.StopBits == kTwoStopBits &&
          IsEightBitsNoParity(format);
 }
 
 bool IsUsbBlock(std::span<const std::uint8_t> bytes, const SerialFormat& format) {
   return bytes.size() == kUsbBlockSize && bytes[1] == kUsbBlockMarker &&
-         format.Divisor == kUsbDivisor && format.StopBits == FT_STOP_BITS_1 &&
+         format.Divisor == kUsbDivisor && format.StopBits == kOneStopBit &&
          IsEightBitsNoParity(format);
 }
 

@@ -13,7 +13,7 @@ namespace lumora {
 struct SerialFormat {
   std::uint16_t Divisor = 0;
   std::uint8_t WordLength = 8;
-  std::uint8_t StopBits = 0;  // FT_STOP_BITS_1 or FT_STOP_BITS_2
+  std::uint8_t StopBits = 0;  // kOneStopBit or kTwoStopBits
   std::uint8_t Parity = 0;
 };
 

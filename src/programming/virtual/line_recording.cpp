@@ -2,17 +2,11 @@
 
 #include <bit>
 
+#include "programming/adapters/programmer_line.h"
+
 namespace lumora {
 
 namespace {
-
-// Bounds the memory between writes to the file.
-constexpr std::size_t kFlushAt = 256 * 1024;
-
-// Parity and stop-bit codes of FT_SetDataCharacteristics.
-enum ParityCode : std::uint8_t { kNoParity, kOddParity, kEvenParity, kMarkParity, kSpaceParity };
-constexpr std::uint8_t kOneAndAHalfStopBits = 1;
-constexpr std::uint8_t kTwoStopBits = 2;
 
 std::uint64_t Step(std::uint64_t eighths) {
   constexpr std::uint64_t kNumerator = LineRecording::kStepsPerSecond / 2'000'000;  // 5
@@ -33,7 +27,7 @@ LineRecording::LineRecording(const std::filesystem::path& file, std::uint64_t ca
 void LineRecording::Call(std::span<const std::uint8_t> sent, const SerialFormat& format) {
   now_ += kCallGap;
   for (std::uint8_t byte : sent) SendByte(byte, format);
-  if (pending_.size() >= kFlushAt) WriteOut();
+  if (pending_.size() >= RotatingFile::kGatherLimit) WriteOut();
 }
 
 void LineRecording::Flush() {

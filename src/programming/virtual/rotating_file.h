@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,10 @@ namespace lumora {
 // before, while FILE starts again empty. The two together hold at most twice the cap.
 class RotatingFile {
  public:
+  // What a writer gathers in memory before it writes it out, at the latest: a few seconds of
+  // USB exchanges; it bounds the memory between flushes.
+  static constexpr std::size_t kGatherLimit = 256 * 1024;
+
   // Starts the file empty and removes FILE.1 of an earlier run.
   RotatingFile(const std::filesystem::path& file, std::uint64_t cap);
 

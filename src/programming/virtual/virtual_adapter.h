@@ -7,10 +7,12 @@
 #include <optional>
 
 #include "common/ui_language.h"
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 #include "programming/virtual/dmx_wire_decoder.h"
-#include "programming/virtual/line_recording.h"
+#include "programming/virtual/fault_files.h"
+#include "programming/virtual/line_logs.h"
 #include "programming/virtual/packet_receiver.h"
+#include "programming/virtual/report_files.h"
 #include "programming/virtual/wire_log.h"
 
 namespace lumora {
@@ -18,7 +20,7 @@ namespace lumora {
 // The line as the adapter's calls have left it.
 struct VirtualLine {
   bool Open = false;
-  FT_HANDLE Handle = 0;
+  LineHandle Handle = 0;
   SerialFormat Format;
   bool Rts = false;
   bool Dtr = false;
@@ -27,22 +29,12 @@ struct VirtualLine {
 };
 
 // Plays the Brightwave USB programmer, a standard DMX adapter and the controller behind
-// them: takes the same calls as the real device, answers every accepted UsbBlock with a
-// zero ReplyBlock on the next reads, and checks and reassembles the programming packets.
-// Given a directory, it keeps there report.txt and image.bin (rewritten when a final packet
-// first arrives and on FT_Close) and wire.log (every call, written out on FT_Close, at a
-// final packet and when enough has gathered; capped, see WireLog) and line.vcd (the transmit
-// line drawn from the writes for a logic analyser's view, written out at the same moments;
-// capped, see LineRecording). While a file named "unplug" exists there, the device is away,
-// so a person can pull the plug by creating the file and plug it in again by removing it.
-// While a file named "stall" exists there, the line takes only as many more bytes as the
-// number in it (none without a number) and then nothing, as a line nobody reads: writes end
-// at their time-out with fewer bytes; removing the file frees the line. The unplug file is
-// looked for at each opening, and both at the first write of each block or frame, not at
-// every call.
+// them on the programmer's line: answers every accepted UsbBlock with a zero ReplyBlock on
+// the next reads, and checks and reassembles the programming packets. Given a folder, it
+// keeps there its logs, the controller's report and image, and takes faults from its files.
 // Calls may come from different threads one at a time; the test accessors may run beside
 // them.
-class VirtualAdapter final : public UsbAdapter {
+class VirtualAdapter final : public ProgrammerLine {
  public:
   VirtualAdapter() = default;
   // The report is written in reportLanguage.
@@ -56,55 +48,52 @@ class VirtualAdapter final : public UsbAdapter {
   // False when the directory's files could not be written.
   bool FilesOk() const;
 
-  FT_STATUS FT_Open(int deviceIndex, FT_HANDLE* handle) override;
-  FT_STATUS FT_Close(FT_HANDLE handle) override;
-  FT_STATUS FT_Read(FT_HANDLE handle, void* buffer, std::uint32_t bytesToRead,
-                    std::uint32_t* bytesReturned) override;
-  FT_STATUS FT_Write(FT_HANDLE handle, const void* buffer, std::uint32_t bytesToWrite,
-                     std::uint32_t* bytesWritten) override;
-  FT_STATUS FT_SetDataCharacteristics(FT_HANDLE handle, std::uint8_t wordLength,
-                                      std::uint8_t stopBits, std::uint8_t parity) override;
-  FT_STATUS FT_ClrDtr(FT_HANDLE handle) override;
-  FT_STATUS FT_SetRts(FT_HANDLE handle) override;
-  FT_STATUS FT_ClrRts(FT_HANDLE handle) override;
-  FT_STATUS FT_SetTimeouts(FT_HANDLE handle, std::uint32_t readTimeoutMs,
-                           std::uint32_t writeTimeoutMs) override;
-  FT_STATUS FT_SetDivisor(FT_HANDLE handle, std::uint16_t divisor) override;
+  LineStatus Open(int deviceIndex, LineHandle* handle) override;
+  LineStatus Close(LineHandle handle) override;
+  LineStatus Read(LineHandle handle, void* buffer, std::uint32_t bytesToRead,
+                  std::uint32_t* bytesReturned) override;
+  LineStatus Write(LineHandle handle, const void* buffer, std::uint32_t bytesToWrite,
+                   std::uint32_t* bytesWritten) override;
+  LineStatus SetDataFormat(LineHandle handle, std::uint8_t wordLength, std::uint8_t stopBits,
+                           std::uint8_t parity) override;
+  LineStatus ClearDtr(LineHandle handle) override;
+  LineStatus SetRts(LineHandle handle) override;
+  LineStatus ClearRts(LineHandle handle) override;
+  LineStatus SetTimeouts(LineHandle handle, std::uint32_t readTimeoutMs,
+                         std::uint32_t writeTimeoutMs) override;
+  LineStatus SetBaudDivisor(LineHandle handle, std::uint16_t divisor) override;
 
-  // Unplugs (false) or plugs in (true) the device. While it is away FT_Open gives
-  // FT_DEVICE_NOT_FOUND and the calls on an open handle fail; FT_Close still releases it.
-  // As with a real adapter, a handle that has met the device away stays dead when it comes
-  // back: only a new FT_Open reaches it again. The unplug file acts the same way, and the
-  // calls on the open handle then give FT_DEVICE_NOT_FOUND, as the real adapter does.
+  // Unplugs (false) or plugs in (true) the device. While it is away Open gives NotFound and
+  // the calls on an open handle fail; Close still releases it. As with a real adapter, a
+  // handle that has met the device away stays dead when it comes back: only a new Open
+  // reaches it again. The unplug file acts the same way, and the calls on the open handle
+  // then give NotFound, as the real adapter does.
   void SetDevicePresent(bool present);
-  // The device goes away after this many more successful writes; from then on FT_Write
-  // gives writeFailure (FT_IO_ERROR or FT_DEVICE_NOT_FOUND).
-  void DisappearAfterWrites(std::uint32_t writes, FT_STATUS writeFailure = FT_IO_ERROR);
+  // The device goes away after this many more successful writes; from then on Write gives
+  // writeFailure (IoError or NotFound).
+  void DisappearAfterWrites(std::uint32_t writes, LineStatus writeFailure = LineStatus::IoError);
 
   ReceivedTransfer Received() const;
   VirtualLine Line() const;
 
  private:
-  // FT_OK for the open handle of a present device; else what the call returns. The first
-  // call that meets the device away marks the handle dead.
-  FT_STATUS Usable(FT_HANDLE handle);
-  // Whether the folder, when there is one, holds a file (or anything else) of that name.
-  bool Has(const char* file) const;
-  // The unplug and stall files, once per block or frame: a standard transfer makes some
-  // 29,000 calls.
+  // Ok for the open handle of a present device; else what the call returns. The first call
+  // that meets the device away marks the handle dead.
+  LineStatus Usable(LineHandle handle);
+  // The fault files, once per block or frame: a standard transfer makes some 29,000 calls.
   void LookAtFiles();
   // One line-setting call: applies the change when the handle is usable, and logs it.
   template <typename Apply>
-  FT_STATUS Change(const char* name, FT_HANDLE handle,
-                   std::initializer_list<std::uint64_t> arguments, Apply apply) {
+  LineStatus Change(const char* name, LineHandle handle,
+                    std::initializer_list<std::uint64_t> arguments, Apply apply) {
     std::lock_guard lock(mutex_);
-    const FT_STATUS status = Usable(handle);
-    if (status == FT_OK) apply(line_);
+    const LineStatus status = Usable(handle);
+    if (status == LineStatus::Ok) apply(line_);
     Log(name, arguments, status);
     return status;
   }
   // Logs a call and draws it on the line, with the bytes it sent, if any.
-  void Log(const char* name, std::initializer_list<std::uint64_t> arguments, FT_STATUS status,
+  void Log(const char* name, std::initializer_list<std::uint64_t> arguments, LineStatus status,
            std::optional<std::uint64_t> result = std::nullopt,
            std::span<const std::uint8_t> bytes = {}, std::span<const std::uint8_t> sent = {});
   void WriteFiles();
@@ -113,20 +102,17 @@ class VirtualAdapter final : public UsbAdapter {
   PacketReceiver receiver_;
   DmxWireDecoder decoder_{receiver_};
   VirtualLine line_;
-  FT_HANDLE lastHandle_ = 0;
+  LineHandle lastHandle_ = 0;
   bool present_ = true;
-  // FT_OK, or what every call on the open handle gives since it met the device away.
-  FT_STATUS handleLost_ = FT_OK;
+  // Ok, or what every call on the open handle gives since it met the device away.
+  LineStatus handleLost_ = LineStatus::Ok;
   std::optional<std::uint32_t> writesBeforeGone_;
-  FT_STATUS goneWriteStatus_ = FT_IO_ERROR;
+  LineStatus goneWriteStatus_ = LineStatus::IoError;
   std::uint64_t replyBytesPending_ = 0;
-  std::filesystem::path directory_;
-  UiLanguage reportLanguage_ = UiLanguage::Polish;
-  // The stall file's number while the file is there, and the bytes taken since it was found.
-  std::optional<std::uint64_t> stallLimit_;
-  std::uint64_t stallTaken_ = 0;
-  std::unique_ptr<WireLog> log_;
-  std::unique_ptr<LineRecording> lineRecording_;
+  // The folder's parts, when there is a folder.
+  FaultFiles faults_;
+  std::unique_ptr<LineLogs> logs_;
+  std::optional<ReportFiles> report_;
   bool filesOk_ = true;
 };
 

@@ -4,21 +4,24 @@ namespace lumora {
 
 namespace {
 
-// Enough for a few seconds of USB exchanges; bounds the memory between flushes.
-constexpr std::size_t kFlushAt = 256 * 1024;
-
-std::string_view StatusName(FT_STATUS status) {
+// The D2XX library's names, which wire.log has always shown; its codes have none for the
+// others.
+std::string_view StatusName(LineStatus status) {
   switch (status) {
-    case FT_OK:
+    case LineStatus::Ok:
       return "FT_OK";
-    case FT_INVALID_HANDLE:
+    case LineStatus::InvalidHandle:
       return "FT_INVALID_HANDLE";
-    case FT_DEVICE_NOT_FOUND:
+    case LineStatus::NotFound:
       return "FT_DEVICE_NOT_FOUND";
-    case FT_DEVICE_NOT_OPENED:
+    case LineStatus::NotOpened:
       return "FT_DEVICE_NOT_OPENED";
-    case FT_IO_ERROR:
+    case LineStatus::IoError:
       return "FT_IO_ERROR";
+    case LineStatus::AccessDenied:
+    case LineStatus::Stalled:
+    case LineStatus::DriverMissing:
+      break;
   }
   return "FT_?";
 }
@@ -35,7 +38,7 @@ std::size_t WholeLinesWithin(std::string_view text, std::uint64_t room) {
 WireLog::WireLog(const std::filesystem::path& file, std::uint64_t cap) : file_(file, cap) {}
 
 void WireLog::Call(std::string_view name, std::initializer_list<std::uint64_t> arguments,
-                   FT_STATUS status, std::optional<std::uint64_t> result,
+                   LineStatus status, std::optional<std::uint64_t> result,
                    std::span<const std::uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   line_.assign(name);
@@ -57,7 +60,7 @@ void WireLog::Call(std::string_view name, std::initializer_list<std::uint64_t> a
     }
   }
   runs_.Add(line_, pending_);
-  if (pending_.size() >= kFlushAt) WriteOut();
+  if (pending_.size() >= RotatingFile::kGatherLimit) WriteOut();
 }
 
 void WireLog::Flush() {

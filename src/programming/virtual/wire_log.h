@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "programming/adapters/usb_adapter.h"
+#include "programming/adapters/programmer_line.h"
 #include "programming/virtual/line_runs.h"
 #include "programming/virtual/rotating_file.h"
 
@@ -29,8 +29,8 @@ class WireLog {
 
   // False once the file could not be opened, rotated or written.
   bool Ok() const { return file_.Ok(); }
-  void Call(std::string_view name, std::initializer_list<std::uint64_t> arguments, FT_STATUS status,
-            std::optional<std::uint64_t> result = std::nullopt,
+  void Call(std::string_view name, std::initializer_list<std::uint64_t> arguments,
+            LineStatus status, std::optional<std::uint64_t> result = std::nullopt,
             std::span<const std::uint8_t> bytes = {});
   // Ends a run of repeats with its count and writes out every line kept.
   void Flush();

@@ -2,7 +2,7 @@
 // take it for no library at all. The calls it has do nothing and succeed.
 #include <windows.h>
 
-#include "programming/adapters/d2xx_functions.h"
+#include "programming/adapters/d2xx_functions_windows.h"
 
 using lumora::d2xx::Handle;
 using lumora::d2xx::Status;

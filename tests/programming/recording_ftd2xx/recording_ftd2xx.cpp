@@ -12,7 +12,7 @@
 #include <string>
 #include <type_traits>
 
-#include "programming/adapters/d2xx_functions.h"
+#include "programming/adapters/d2xx_functions_windows.h"
 
 namespace {
 

@@ -10,6 +10,13 @@ namespace lumora::d2xx {
 using Handle = void*;
 using Status = ULONG;
 
+// The library's statuses that the program tells apart; any other is a failure of the call.
+inline constexpr Status FT_OK = 0;
+inline constexpr Status FT_INVALID_HANDLE = 1;
+inline constexpr Status FT_DEVICE_NOT_FOUND = 2;
+inline constexpr Status FT_DEVICE_NOT_OPENED = 3;
+inline constexpr Status FT_IO_ERROR = 4;
+
 using Open = Status(WINAPI*)(int deviceNumber, Handle* handle);
 using Close = Status(WINAPI*)(Handle handle);
 using Read = Status(WINAPI*)(Handle handle, void* buffer, DWORD bytesToRead, DWORD* bytesReturned);

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "programming/adapter_choice.h"
-#include "programming/adapters/kernel_tty_port.h"
+#include "programming/adapters/kernel_tty_port_linux.h"
 #include "programming/programming_link.h"
 #include "programming/wire_format.h"
 #include "support/as_nobody.h"
@@ -123,13 +123,13 @@ TEST(TtyAdapter, TheLinkPutsExactFramesOnThePtyAndDrainsBeforeEveryLineChange) {
   WatchedPort& port = *owned;
   TtyAdapter adapter(pty.Path(), std::move(owned));
   ProgrammingLink link(adapter);
-  ASSERT_EQ(link.OpenProgrammer(), FT_OK);
+  ASSERT_EQ(link.OpenProgrammer(), LineStatus::Ok);
   EXPECT_EQ(port.Calls, (std::vector<std::string>{"Open", "Flush", "SetLine", "Rts", "Dtr"}));
   port.Changes.clear();
 
   link.ConfigureUsbProgrammer(false);
   link.ConfigureStandardProgrammer();
-  ASSERT_EQ(link.SendPacket(Slots()), FT_OK);
+  ASSERT_EQ(link.SendPacket(Slots()), LineStatus::Ok);
   pty.Send(std::vector<std::uint8_t>(kReplyBlockSize, 0x55));
   link.ConfigureUsbProgrammer(true);
   port.Collect();
@@ -166,9 +166,9 @@ TEST(TtyAdapter, TheChosenValueDrivesTheDeviceAtThePath) {
   AdapterChoice choice = ChooseAdapter("tty:" + pty.Path(), nullptr);
   ASSERT_NE(choice.Adapter, nullptr) << choice.Error;
   ProgrammingLink link(*choice.Adapter);
-  ASSERT_EQ(link.OpenProgrammer(), FT_OK);
+  ASSERT_EQ(link.OpenProgrammer(), LineStatus::Ok);
   link.ConfigureStandardProgrammer();
-  ASSERT_EQ(link.SendPacket(Slots()), FT_OK);
+  ASSERT_EQ(link.SendPacket(Slots()), LineStatus::Ok);
   EXPECT_EQ(pty.Take(), Joined({{0x00, 0x00}, Slots()}));
   const termios2 settings = pty.SlaveSettings();
   EXPECT_EQ(settings.c_ospeed, 250'000u);
@@ -182,37 +182,37 @@ TEST(TtyAdapter, TheChosenValueDrivesTheDeviceAtThePath) {
 TEST(TtyAdapter, EachDivisorBecomesTheRateItMeansOnTheFtdiChip) {
   PtyPair pty;
   TtyAdapter adapter(pty.Path());
-  FT_HANDLE handle = 0;
-  ASSERT_EQ(adapter.FT_Open(0, &handle), FT_OK);
+  LineHandle handle = 0;
+  ASSERT_EQ(adapter.Open(0, &handle), LineStatus::Ok);
   const std::pair<std::uint16_t, std::uint32_t> cases[] = {
       {0, 3'000'000}, {1, 2'000'000},         {2, 1'500'000},
       {12, 250'000},  {140, 21'429},          {0x4000 | 12, 240'000},  // 12.5
       {3, 1'000'000}, {0xC000 | 2, 1'411'765}                          // 2.125
   };
   for (const auto& [divisor, rate] : cases) {
-    EXPECT_EQ(adapter.FT_SetDivisor(handle, divisor), FT_OK);
+    EXPECT_EQ(adapter.SetBaudDivisor(handle, divisor), LineStatus::Ok);
     EXPECT_EQ(pty.SlaveSettings().c_ospeed, rate) << divisor;
   }
   // One and a half stop bits are the one format a kernel line cannot take with 8 bits.
-  EXPECT_EQ(adapter.FT_SetDataCharacteristics(handle, 8, 1, 0), FT_IO_ERROR);
-  EXPECT_EQ(adapter.FT_SetDataCharacteristics(handle, 9, 0, 0), FT_IO_ERROR);
-  EXPECT_EQ(adapter.FT_Close(handle), FT_OK);
-  EXPECT_EQ(adapter.FT_SetDivisor(handle, 12), FT_INVALID_HANDLE);
+  EXPECT_EQ(adapter.SetDataFormat(handle, 8, 1, 0), LineStatus::IoError);
+  EXPECT_EQ(adapter.SetDataFormat(handle, 9, 0, 0), LineStatus::IoError);
+  EXPECT_EQ(adapter.Close(handle), LineStatus::Ok);
+  EXPECT_EQ(adapter.SetBaudDivisor(handle, 12), LineStatus::InvalidHandle);
 }
 
-// Reads and writes end at their time-outs with FT_OK and what was moved.
+// Reads and writes end at their time-outs with LineStatus::Ok and what was moved.
 TEST(TtyAdapter, TimeOutsEndReadsAndWritesWithoutAnError) {
   PtyPair pty;
   TtyAdapter adapter(pty.Path());
-  FT_HANDLE handle = 0;
-  ASSERT_EQ(adapter.FT_Open(0, &handle), FT_OK);
-  ASSERT_EQ(adapter.FT_SetTimeouts(handle, 100, 100), FT_OK);
+  LineHandle handle = 0;
+  ASSERT_EQ(adapter.Open(0, &handle), LineStatus::Ok);
+  ASSERT_EQ(adapter.SetTimeouts(handle, 100, 100), LineStatus::Ok);
   std::vector<std::uint8_t> reply(kReplyBlockSize);
   std::uint32_t moved = 7;
 
   pty.Send(std::vector<std::uint8_t>(100, 0x55));
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(adapter.FT_Read(handle, reply.data(), kReplyBlockSize, &moved), FT_OK);
+  EXPECT_EQ(adapter.Read(handle, reply.data(), kReplyBlockSize, &moved), LineStatus::Ok);
   EXPECT_EQ(moved, 100u);
   EXPECT_EQ(reply[99], 0x55);
   EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
@@ -220,36 +220,36 @@ TEST(TtyAdapter, TimeOutsEndReadsAndWritesWithoutAnError) {
   // Nobody reads the master: the pty's buffer fills and the write stops at its time-out.
   const std::vector<std::uint8_t> flood(1 << 20, 0xAA);
   start = std::chrono::steady_clock::now();
-  EXPECT_EQ(adapter.FT_Write(handle, flood.data(), flood.size(), &moved), FT_OK);
+  EXPECT_EQ(adapter.Write(handle, flood.data(), flood.size(), &moved), LineStatus::Ok);
   EXPECT_GT(moved, 0u);
   EXPECT_LT(moved, flood.size());
   EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 
-  ASSERT_EQ(adapter.FT_SetTimeouts(handle, 0, 100), FT_OK);
-  EXPECT_EQ(adapter.FT_Read(handle, reply.data(), kReplyBlockSize, &moved), FT_OK);
+  ASSERT_EQ(adapter.SetTimeouts(handle, 0, 100), LineStatus::Ok);
+  EXPECT_EQ(adapter.Read(handle, reply.data(), kReplyBlockSize, &moved), LineStatus::Ok);
   EXPECT_EQ(moved, 0u);
 }
 
 TEST(TtyAdapter, ADeviceMissingOrNotASerialLineIsNotOpened) {
   testing::TempFolder folder;
   std::ofstream(folder.File("plain")) << "x";
-  const std::pair<std::string, FT_STATUS> cases[] = {
-      {folder.File("ttyUSB9"), FT_DEVICE_NOT_FOUND},
-      {folder.File("plain/ttyUSB0"), FT_DEVICE_NOT_FOUND},
-      {folder.File("plain"), FT_DEVICE_NOT_OPENED},
-      {folder.Path().string(), FT_DEVICE_NOT_OPENED},
+  const std::pair<std::string, LineStatus> cases[] = {
+      {folder.File("ttyUSB9"), LineStatus::NotFound},
+      {folder.File("plain/ttyUSB0"), LineStatus::NotFound},
+      {folder.File("plain"), LineStatus::NotOpened},
+      {folder.Path().string(), LineStatus::NotOpened},
   };
   for (const auto& [path, status] : cases) {
     TtyAdapter adapter(path);
-    FT_HANDLE handle = 0;
-    EXPECT_EQ(adapter.FT_Open(0, &handle), status) << path;
+    LineHandle handle = 0;
+    EXPECT_EQ(adapter.Open(0, &handle), status) << path;
     EXPECT_EQ(handle, 0u);
   }
   PtyPair pty;
   TtyAdapter adapter(pty.Path());
-  FT_HANDLE handle = 0;
-  EXPECT_EQ(adapter.FT_Open(1, &handle), FT_DEVICE_NOT_FOUND);
-  EXPECT_EQ(adapter.FT_Open(0, nullptr), FT_INVALID_HANDLE);
+  LineHandle handle = 0;
+  EXPECT_EQ(adapter.Open(1, &handle), LineStatus::NotFound);
+  EXPECT_EQ(adapter.Open(0, nullptr), LineStatus::InvalidHandle);
 }
 
 TEST(TtyAdapter, ADeviceTheUserMayNotOpenIsAccessDenied) {
@@ -258,8 +258,8 @@ TEST(TtyAdapter, ADeviceTheUserMayNotOpenIsAccessDenied) {
   // 0 when the child is refused for lack of rights, 1 for any other answer.
   const int refused = testing::AsNobody([&] {
     TtyAdapter adapter(pty.Path());
-    FT_HANDLE handle = 0;
-    return adapter.FT_Open(0, &handle) == kAdapterAccessDenied && handle == 0 ? 0 : 1;
+    LineHandle handle = 0;
+    return adapter.Open(0, &handle) == LineStatus::AccessDenied && handle == 0 ? 0 : 1;
   });
   EXPECT_EQ(refused, 0);
 }
@@ -271,19 +271,19 @@ TEST(TtyAdapter, TheDeviceIsOpenedForThisProgramAlone) {
   // Anyone may open it, so that a refusal can only come from the exclusive use.
   ASSERT_EQ(::chmod(pty.Path().c_str(), 0666), 0);
   // 0 when a second adapter's opening gives the expected status.
-  const auto secondOpening = [&](FT_STATUS expected) {
+  const auto secondOpening = [&](LineStatus expected) {
     return testing::AsNobody([&] {
       TtyAdapter second(pty.Path());
-      FT_HANDLE handle = 0;
-      return second.FT_Open(0, &handle) == expected ? 0 : 1;
+      LineHandle handle = 0;
+      return second.Open(0, &handle) == expected ? 0 : 1;
     });
   };
   TtyAdapter adapter(pty.Path());
-  FT_HANDLE handle = 0;
-  ASSERT_EQ(adapter.FT_Open(0, &handle), FT_OK);
-  EXPECT_EQ(secondOpening(FT_DEVICE_NOT_OPENED), 0);
-  ASSERT_EQ(adapter.FT_Close(handle), FT_OK);
-  EXPECT_EQ(secondOpening(FT_OK), 0);
+  LineHandle handle = 0;
+  ASSERT_EQ(adapter.Open(0, &handle), LineStatus::Ok);
+  EXPECT_EQ(secondOpening(LineStatus::NotOpened), 0);
+  ASSERT_EQ(adapter.Close(handle), LineStatus::Ok);
+  EXPECT_EQ(secondOpening(LineStatus::Ok), 0);
 }
 
 // Unplugged during a transfer: every call after it says the device is gone, which the link
@@ -292,40 +292,39 @@ TEST(TtyAdapter, AnAdapterUnpluggedMidTransferIsADeviceNotFound) {
   PtyPair pty;
   TtyAdapter adapter(pty.Path());
   ProgrammingLink link(adapter);
-  ASSERT_EQ(link.OpenProgrammer(), FT_OK);
+  ASSERT_EQ(link.OpenProgrammer(), LineStatus::Ok);
   link.ConfigureStandardProgrammer();
-  ASSERT_EQ(link.SendPacket(Slots()), FT_OK);
+  ASSERT_EQ(link.SendPacket(Slots()), LineStatus::Ok);
   pty.HangUp();
-  EXPECT_EQ(link.SendPacket(Slots()), FT_DEVICE_NOT_FOUND);
+  EXPECT_EQ(link.SendPacket(Slots()), LineStatus::NotFound);
 }
 
 TEST(TtyAdapter, EveryCallAfterTheUnplugSaysTheDeviceIsGone) {
-  const std::pair<const char*, std::function<FT_STATUS(UsbAdapter&, FT_HANDLE)>> calls[] = {
+  const std::pair<const char*, std::function<LineStatus(ProgrammerLine&, LineHandle)>> calls[] = {
       {"write",
-       [](UsbAdapter& a, FT_HANDLE h) {
+       [](ProgrammerLine& a, LineHandle h) {
          std::uint8_t bytes[4] = {};
          std::uint32_t moved = 0;
-         return a.FT_Write(h, bytes, 4, &moved);
+         return a.Write(h, bytes, 4, &moved);
        }},
       {"read",
-       [](UsbAdapter& a, FT_HANDLE h) {
+       [](ProgrammerLine& a, LineHandle h) {
          std::uint8_t bytes[4] = {};
          std::uint32_t moved = 0;
-         return a.FT_Read(h, bytes, 4, &moved);
+         return a.Read(h, bytes, 4, &moved);
        }},
-      {"rate", [](UsbAdapter& a, FT_HANDLE h) { return a.FT_SetDivisor(h, 12); }},
-      {"format",
-       [](UsbAdapter& a, FT_HANDLE h) { return a.FT_SetDataCharacteristics(h, 8, 2, 0); }},
-      {"rts", [](UsbAdapter& a, FT_HANDLE h) { return a.FT_SetRts(h); }},
+      {"rate", [](ProgrammerLine& a, LineHandle h) { return a.SetBaudDivisor(h, 12); }},
+      {"format", [](ProgrammerLine& a, LineHandle h) { return a.SetDataFormat(h, 8, 2, 0); }},
+      {"rts", [](ProgrammerLine& a, LineHandle h) { return a.SetRts(h); }},
   };
   for (const auto& [name, call] : calls) {
     PtyPair pty;
     TtyAdapter adapter(pty.Path());
-    FT_HANDLE handle = 0;
-    ASSERT_EQ(adapter.FT_Open(0, &handle), FT_OK);
+    LineHandle handle = 0;
+    ASSERT_EQ(adapter.Open(0, &handle), LineStatus::Ok);
     pty.HangUp();
-    EXPECT_EQ(call(adapter, handle), FT_DEVICE_NOT_FOUND) << name;
-    EXPECT_EQ(adapter.FT_Close(handle), FT_OK) << name;
+    EXPECT_EQ(call(adapter, handle), LineStatus::NotFound) << name;
+    EXPECT_EQ(adapter.Close(handle), LineStatus::Ok) << name;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "programming/adapters/kernel_tty_port.h"
+#include "programming/adapters/kernel_tty_port_linux.h"
 
 // termios2 and BOTHER come from the kernel's header, which <termios.h> would clash with.
 #include <asm/termbits.h>

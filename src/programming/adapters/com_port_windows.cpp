@@ -1,4 +1,4 @@
-#include "programming/adapters/com_port.h"
+#include "programming/adapters/com_port_windows.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,8 +16,6 @@ namespace {
 // Each write call waits at most this long for the port to take bytes, so a write's time-out
 // is kept to within it.
 constexpr DWORD kWriteSliceMs = 20;
-// As long as the link lets a write wait for the line.
-constexpr int kDrainStallMs = 100;
 
 // A failed call's error as the kernel port's answers.
 int Failure(DWORD error = GetLastError()) {
@@ -77,7 +75,7 @@ int ComPort::Flush() {
 // The transmit queue is waited on for as long as its bytes take on the wire until it is empty,
 // then the last byte is given its time too: FlushFileBuffers would wait as long with some
 // drivers and throw the bytes away with others. A queue that does not shrink for as long as a
-// write may wait is a stalled line, not one to wait on for ever.
+// write may wait (the link's line time-out) is a stalled line, not one to wait on for ever.
 int ComPort::Drain() {
   using Clock = std::chrono::steady_clock;
   const auto byteTime = std::chrono::microseconds(
@@ -95,7 +93,7 @@ int ComPort::Drain() {
     if (status.cbOutQue < smallest) {
       smallest = status.cbOutQue;
       lastShrink = Clock::now();
-    } else if (Clock::now() - lastShrink > std::chrono::milliseconds(kDrainStallMs)) {
+    } else if (Clock::now() - lastShrink > std::chrono::milliseconds(kLineTimeoutMs)) {
       return -EIO;
     }
     std::this_thread::sleep_for(byteTime * status.cbOutQue);

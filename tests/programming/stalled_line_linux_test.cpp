@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "programming/adapters/kernel_tty_port.h"
+#include "programming/adapters/kernel_tty_port_linux.h"
 #include "programming/adapters/tty_adapter.h"
 #include "support/pty_pair.h"
 #include "window_fixture.h"
@@ -77,7 +77,7 @@ TEST_P(StalledPty, EndsTheTransferAsALostDeviceAndTheNextStartsFromPageZero) {
   // whole transfer in one.
   window.Ticks(usb ? kTransferPackets : 1);
   EXPECT_EQ(window.Errors(), std::vector<std::string>{std::string(message::NoProgrammer)});
-  EXPECT_EQ(window.model.LinkFailure(), kLineStalled);
+  EXPECT_EQ(window.model.LinkFailure(), LineStatus::Stalled);
   EXPECT_EQ(window.model.State(), TransferState::Idle);
   EXPECT_FALSE(window.ticker.Running());
   EXPECT_EQ(window.Progress().back(), 0);
@@ -88,7 +88,7 @@ TEST_P(StalledPty, EndsTheTransferAsALostDeviceAndTheNextStartsFromPageZero) {
   window.Close();
   pty.Take();
   window.Activate();
-  EXPECT_EQ(window.model.LinkFailure(), FT_OK);
+  EXPECT_EQ(window.model.LinkFailure(), LineStatus::Ok);
   window.Press();
   window.Ticks(1);
   EXPECT_EQ(FirstPage(pty.Take()), 0);
@@ -118,7 +118,7 @@ TEST(StalledPtyClosing, AnswersWithinHalfASecond) {
   const auto took = std::chrono::steady_clock::now() - start;
   tick.join();
   EXPECT_LT(took, 500ms);
-  EXPECT_EQ(window.model.LinkFailure(), kLineStalled);
+  EXPECT_EQ(window.model.LinkFailure(), LineStatus::Stalled);
   EXPECT_EQ(window.Errors(), std::vector<std::string>{std::string(message::NoProgrammer)});
 }
 

@@ -1,9 +1,9 @@
 #include "programming/adapters/ftdi_adapter.h"
-#include "programming/adapters/system_usb_adapter.h"
+#include "programming/adapters/system_usb_line.h"
 
 namespace lumora {
 
-std::unique_ptr<UsbAdapter> MakeSystemUsbAdapter() {
+std::unique_ptr<ProgrammerLine> MakeSystemUsbLine() {
   return std::make_unique<FtdiAdapter>();
 }
 

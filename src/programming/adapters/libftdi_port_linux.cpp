@@ -1,4 +1,4 @@
-#include "programming/adapters/libftdi_port.h"
+#include "programming/adapters/libftdi_port_linux.h"
 
 #include <libftdi1/ftdi.h>
 #include <libusb.h>
