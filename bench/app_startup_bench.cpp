@@ -26,7 +26,7 @@
 #include "programming/virtual/virtual_adapter.h"
 #include "support/beside_program.h"
 #include "support/paint_counter.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 #include "window_runs.h"
 
 namespace {
@@ -116,7 +116,7 @@ int main(int argc, char* argv[]) {
   lumora::QtMessageBoxes messages;
   lumora::TForm1 form1(files.dialogs, messages);
   lumora::TForm2 form2(std::make_unique<lumora::VirtualAdapter>(),
-                       std::make_unique<lumora::TMMTimer>(), messages, &form1);
+                       std::make_unique<lumora::PeriodicTimer>(), messages, &form1);
   form1.SetProgrammingWindow([&form2]() -> lumora::TForm2& { return form2; });
   form1.show();
   QCoreApplication::processEvents();

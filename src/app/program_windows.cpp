@@ -4,7 +4,7 @@
 
 #include "app/state_folder.h"
 #include "app/system_realtime.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 
 namespace lumora {
 
@@ -25,10 +25,9 @@ TForm2& ProgramWindows::ProgrammingWindow() {
     systemRealtime_ = SystemRealtimeBroker();
     realtime_ = std::make_unique<UiThreadBroker>(*systemRealtime_);
     form2_ = std::make_unique<TForm2>(
-        std::move(adapter_),
-        std::make_unique<TMMTimer>(
-            /*designMode=*/false,
-            [this](const TimerThreadStart& start) { realtime_->TimerThreadStarted(start); }),
+        std::move(adapter_), std::make_unique<PeriodicTimer>([this](const TimerThreadStart& start) {
+          realtime_->TimerThreadStarted(start);
+        }),
         messages_, &form1_);
   }
   return *form2_;

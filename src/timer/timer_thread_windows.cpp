@@ -1,5 +1,3 @@
-// Ours first: its names are those of the multimedia timer API, which the system's header
-// then defines as macros.
 #include "timer/timer_thread.h"
 
 #include <windows.h>
@@ -33,7 +31,7 @@ TimerThreadStart TakeTimerPrecision(std::uint32_t resolutionMs) {
   // class, above the user-interface thread and everything of normal priority.
   const bool raised = SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL) &&
                       GetThreadPriority(GetCurrentThread()) == THREAD_PRIORITY_TIME_CRITICAL;
-  return TimerThreadStart{static_cast<pid_t>(GetCurrentThreadId()), raised};
+  return TimerThreadStart{static_cast<ThreadId>(GetCurrentThreadId()), raised};
 }
 
 void ReleaseTimerPrecision(std::uint32_t resolutionMs) {

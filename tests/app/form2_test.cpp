@@ -32,7 +32,7 @@
 #include "support/fake_dialogs.h"
 #include "support/manual_ticker.h"
 #include "thread_name.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 
 using namespace lumora;
 using namespace lumora::testing;
@@ -448,18 +448,18 @@ class FakeRealtime : public RealtimeBroker {
 void Form2Test::everyTimerThreadIsOfferedForARealTimeClassFromTheUiThread() {
   FakeRealtime realtime;
   UiThreadBroker fromUiThread(realtime);
-  auto form = std::make_unique<TForm2>(
-      std::make_unique<VirtualAdapter>(),
-      std::make_unique<TMMTimer>(
-          /*designMode=*/false,
-          [&](const TimerThreadStart& start) { fromUiThread.TimerThreadStarted(start); }),
-      dialogs_, form1_.get());
+  auto form =
+      std::make_unique<TForm2>(std::make_unique<VirtualAdapter>(),
+                               std::make_unique<PeriodicTimer>([&](const TimerThreadStart& start) {
+                                 fromUiThread.TimerThreadStarted(start);
+                               }),
+                               dialogs_, form1_.get());
   // The timer made with the window waits behind its closed gate and asks for nothing; the
   // activation starts the ticks at the USB pace on a new thread, which asks.
   form->show();
   QTRY_COMPARE(realtime.starts.size(), 1u);
   QVERIFY(realtime.onUiThread);
-  const pid_t running = realtime.starts.back().threadId;
+  const ThreadId running = realtime.starts.back().threadId;
   QCOMPARE(testing::ThreadName(running), QStringLiteral("mmtimer"));
   form.reset();
   QTRY_VERIFY(testing::ThreadName(running).isEmpty());
@@ -527,7 +527,7 @@ void Form2Test::usbTransferClosedMidwayGoesOnWhenTheWindowOpensAgain() {
 void Form2Test::usbTransferPacedByTheRealTimerArrivesWhole() {
   auto adapter = std::make_unique<VirtualAdapter>();
   controller_ = adapter.get();
-  form2_ = std::make_unique<TForm2>(std::move(adapter), std::make_unique<TMMTimer>(), dialogs_,
+  form2_ = std::make_unique<TForm2>(std::move(adapter), std::make_unique<PeriodicTimer>(), dialogs_,
                                     form1_.get());
   form1_->SetProgrammingWindow([this]() -> TForm2& { return *form2_; });
   ticker_ = nullptr;

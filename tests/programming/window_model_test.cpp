@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 #include "window_fixture.h"
 
 namespace lumora::testing {
@@ -463,7 +463,7 @@ TEST_F(ProgrammingWindowTest, ClosingDuringABurstStopsAfterTheCurrentFrame) {
 // once the window is closed no more calls reach the adapter.
 TEST(ProgrammingWindowTimerTest, TicksRunOnTheTimerThreadWhileTheWindowIsOpen) {
   RecordingAdapter adapter;
-  TMMTimer timer;
+  PeriodicTimer timer;
   UiThread ui;
   FakeView view{ui};
   FakeMessages messages{ui};
