@@ -26,6 +26,10 @@ inline constexpr std::uint32_t kMaxTimerDelayMs = 1'000'000;
 // system's own real-time work.
 inline constexpr int kTimerThreadPriority = 10;
 
+// The name of every timer thread, as the system's thread listings and debuggers show it (at
+// most 15 characters: Linux keeps no more).
+inline constexpr char kTimerThreadName[] = "mmtimer";
+
 // A kernel thread id: a pid_t on Linux, a DWORD on Windows.
 using ThreadId = std::int64_t;
 

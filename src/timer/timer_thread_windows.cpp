@@ -4,6 +4,9 @@
 // The timer resolution calls, which the lean <windows.h> leaves out.
 #include <mmsystem.h>
 
+#include <string>
+#include <string_view>
+
 namespace lumora {
 
 namespace {
@@ -20,7 +23,8 @@ void NameTimerThread() {
   using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
   const auto set = reinterpret_cast<SetDescription>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
-  if (set != nullptr) set(GetCurrentThread(), L"mmtimer");
+  const std::string_view name = kTimerThreadName;
+  if (set != nullptr) set(GetCurrentThread(), std::wstring(name.begin(), name.end()).c_str());
 }
 
 TimerThreadStart TakeTimerPrecision(std::uint32_t resolutionMs) {

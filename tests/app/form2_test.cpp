@@ -460,7 +460,7 @@ void Form2Test::everyTimerThreadIsOfferedForARealTimeClassFromTheUiThread() {
   QTRY_COMPARE(realtime.starts.size(), 1u);
   QVERIFY(realtime.onUiThread);
   const ThreadId running = realtime.starts.back().threadId;
-  QCOMPARE(testing::ThreadName(running), QStringLiteral("mmtimer"));
+  QCOMPARE(testing::ThreadName(running), QString::fromLatin1(kTimerThreadName));
   form.reset();
   QTRY_VERIFY(testing::ThreadName(running).isEmpty());
 }

@@ -175,7 +175,7 @@ std::vector<pid_t> TimerThreads() {
   for (const QString& task :
        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "mmtimer") {
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == kTimerThreadName) {
       threads.push_back(task.toInt());
     }
   }
