@@ -9,8 +9,8 @@ namespace lumora {
 // deadlines on the monotonic clock, and asks for a real-time scheduling class where the system
 // permits it while it delivers ticks. A periodic timer may be gated: while its gate is closed
 // its thread sleeps with no deadline, in the ordinary class, so that a timer kept for later
-// costs nothing. The names are the project's own: those of the system's multimedia timer are
-// macros of its header.
+// costs nothing. The names are the project's own, not those of the system's multimedia timer,
+// which its header declares, some as macros.
 
 // What a call on a running timer came to.
 enum class TimerResult { Done, Refused };
