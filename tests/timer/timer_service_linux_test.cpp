@@ -17,7 +17,6 @@ namespace lumora {
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 using testing::Ended;
 using testing::Policy;
 using testing::SleepsWithoutDeadline;
