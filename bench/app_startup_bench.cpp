@@ -26,7 +26,7 @@
 #include "programming/virtual/virtual_adapter.h"
 #include "support/beside_program.h"
 #include "support/paint_counter.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 #include "window_runs.h"
 
 namespace {
@@ -116,7 +116,7 @@ int main(int argc, char* argv[]) {
   lumora::QtMessageBoxes messages;
   lumora::MainWindow mainWindow(files.dialogs, messages);
   lumora::ProgrammingWindow programmingWindow(std::make_unique<lumora::VirtualAdapter>(),
-                                              std::make_unique<lumora::TMMTimer>(), messages,
+                                              std::make_unique<lumora::PeriodicTimer>(), messages,
                                               &mainWindow);
   mainWindow.SetProgrammingWindow(
       [&programmingWindow]() -> lumora::ProgrammingWindow& { return programmingWindow; });

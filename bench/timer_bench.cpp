@@ -22,7 +22,7 @@
 #include "app/system/realtime_kit.h"
 #include "common/program_tables.h"
 #include "programming/programming_window_model.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ const char* PolicyName(int policy) {
 // service without waiting for the answer; the class is read at the last tick.
 void MeasurePacing(const char* label, RealtimeKit& realtime) {
   std::atomic<int> threadsStarted = 0;
-  TMMTimer timer(/*designMode=*/false, [&](const TimerThreadStart& start) {
+  PeriodicTimer timer([&](const TimerThreadStart& start) {
     QMetaObject::invokeMethod(QCoreApplication::instance(),
                               [&realtime, start] { realtime.TimerThreadStarted(start); });
     ++threadsStarted;
@@ -71,22 +71,20 @@ void MeasurePacing(const char* label, RealtimeKit& realtime) {
   std::mutex mutex;
   int policy = -1;
   sched_param param{};
-  timer.OnMMTimer = [&](TMMTimer&) {
+  // A timer thread tells of itself as its gate first opens.
+  const Clock::time_point start = Clock::now();
+  timer.Start(kPeriodMs, [&] {
     std::lock_guard lock(mutex);
     if (stamps.size() == kTicks - 1) pthread_getschedparam(pthread_self(), &policy, &param);
     if (stamps.size() < kTicks) stamps.push_back(Clock::now());
-  };
-  // A timer thread tells of itself as its gate first opens.
-  const Clock::time_point start = Clock::now();
-  timer.SetInterval(kPeriodMs);
-  timer.SetEnabled(true);
+  });
   const double requestMs = answerFor(1);
   for (;;) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::lock_guard lock(mutex);
     if (stamps.size() == kTicks) break;
   }
-  timer.DisableAndWait();
+  timer.Stop();
 
   std::vector<double> lateness;
   for (int k = 0; k < kTicks; ++k) {
@@ -147,6 +145,13 @@ class NullAdapter : public ProgrammerLine {
   LineStatus SetBaudDivisor(LineHandle, std::uint16_t) override { return LineStatus::Ok; }
 };
 
+// The bursts run by hand: no timer ticks beside them.
+class IdleTicker : public Ticker {
+ public:
+  void Start(int, Tick) override {}
+  void Stop() override {}
+};
+
 class NullView : public ProgrammingView {
  public:
   void SetSpinnerEnabled(Spinner, bool) override {}
@@ -171,12 +176,12 @@ double ThreadCpuMs() {
 
 void MeasureBurst() {
   NullAdapter adapter;
-  TMMTimer timer(/*designMode=*/true);
+  IdleTicker ticker;
   NullView view;
   NullMessages messages;
   static ControllerImageArray image{};
   for (int i = 0; i < kControllerImageSize; ++i) image[i] = i * 31;
-  ProgrammingWindowModel model(adapter, timer, view, messages);
+  ProgrammingWindowModel model(adapter, ticker, view, messages);
   model.Start();
   model.HandOver(image);
   model.Open();

@@ -1,10 +1,6 @@
 // Prints how closely the timers keep the Brightwave USB transfer's 50 ms pace on Windows (223
 // ticks, nominally 11.1 s from the first tick to the last): Lumora's timer thread, and the
 // system's multimedia timer (timeSetEvent) beside it, idle and with every core busy.
-// Ours first: its names are those of the multimedia timer API, which the system's header
-// then defines as macros.
-#include "timer/mm_timer.h"
-
 #include <windows.h>
 // The multimedia timer, which the lean <windows.h> leaves out.
 #include <mmsystem.h>
@@ -17,6 +13,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "timer/periodic_timer.h"
 
 namespace {
 
@@ -66,12 +64,10 @@ void Print(const char* label, const std::vector<Clock::time_point>& times) {
 
 std::vector<Clock::time_point> Ours() {
   Ticks ticks;
-  lumora::TMMTimer timer;
-  timer.OnMMTimer = [&](lumora::TMMTimer&) { ticks.Add(); };
-  timer.SetInterval(kPeriodMs);
-  timer.SetEnabled(true);
+  lumora::PeriodicTimer timer;
+  timer.Start(kPeriodMs, [&] { ticks.Add(); });
   std::vector<Clock::time_point> times = ticks.WaitForAll();
-  timer.DisableAndWait();
+  timer.Stop();
   return times;
 }
 

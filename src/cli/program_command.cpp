@@ -12,7 +12,7 @@
 #include "programming/adapters/serial_device.h"
 #include "programming/adapters/system_usb_line.h"
 #include "programming/programming_window_model.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 
 namespace lumora::cli {
 
@@ -100,7 +100,7 @@ int ProgramController(const ProgramRequest& request, std::ostream& out, std::ost
     err << "--adapter " << request.adapter << ": " << AdapterProblemText(choice) << "\n";
     return kExitUsage;
   }
-  TMMTimer timer;
+  PeriodicTimer timer;
   TerminalProgress view(out, request.terminal);
   KeptMessages messages;  // the programming window's, for the exit code
   bool opened = false;

@@ -25,7 +25,7 @@ struct TimerRecord {
   std::thread thread;
 };
 
-void StopTimer(TimerRecord& record) {
+void EndTimerThread(TimerRecord& record) {
   {
     std::lock_guard lock(record.mutex);
     record.stop = true;
@@ -46,7 +46,7 @@ struct TimerRegistry {
 
   // Timers still running at exit are stopped so that no thread outlives the registry.
   ~TimerRegistry() {
-    for (auto& [id, record] : timers) StopTimer(*record);
+    for (auto& [id, record] : timers) EndTimerThread(*record);
   }
 };
 
@@ -108,12 +108,13 @@ Clock::time_point NextTickDeadline(Clock::time_point origin, Clock::duration per
   return origin + (periodsPassed + 1) * period;
 }
 
-std::uint32_t timeSetEvent(std::uint32_t delayMs, std::uint32_t resolutionMs,
-                           TimerCallback callback, std::uintptr_t user, std::uint32_t kind,
-                           ThreadStartCallback started) {
-  if (delayMs < 1 || delayMs > kMaxTimerDelayMs || callback == nullptr ||
-      (kind != TIME_ONESHOT && kind != TIME_PERIODIC &&
-       kind != (TIME_PERIODIC | TIME_GATE_CLOSED))) {
+std::uint32_t StartTimer(std::uint32_t delayMs, std::uint32_t resolutionMs, TimerCallback callback,
+                         std::uintptr_t user, TimerKind kind, TimerGate gate,
+                         ThreadStartCallback started) {
+  const bool knownKind = kind == TimerKind::OneShot || kind == TimerKind::Periodic;
+  const bool knownGate = gate == TimerGate::Open || gate == TimerGate::Closed;
+  if (delayMs < 1 || delayMs > kMaxTimerDelayMs || callback == nullptr || !knownKind ||
+      !knownGate || (kind == TimerKind::OneShot && gate == TimerGate::Closed)) {
     return 0;
   }
   TimerRegistry& registry = Registry();
@@ -123,8 +124,8 @@ std::uint32_t timeSetEvent(std::uint32_t delayMs, std::uint32_t resolutionMs,
     ++id;
   } while (id == 0 || registry.timers.contains(id));
   auto record = std::make_shared<TimerRecord>();
-  record->periodic = (kind & TIME_PERIODIC) != 0;
-  record->open = (kind & TIME_GATE_CLOSED) == 0;
+  record->periodic = kind == TimerKind::Periodic;
+  record->open = gate == TimerGate::Open;
   // The ticks count from the call, not from whenever the new thread first gets to run.
   const Clock::time_point origin = Clock::now();
   try {
@@ -140,35 +141,35 @@ std::uint32_t timeSetEvent(std::uint32_t delayMs, std::uint32_t resolutionMs,
   return id;
 }
 
-MMRESULT timeKillEvent(std::uint32_t timerId) {
+TimerResult StopTimer(std::uint32_t timerId) {
   std::shared_ptr<TimerRecord> record;
   {
     TimerRegistry& registry = Registry();
     std::lock_guard lock(registry.mutex);
     const auto found = registry.timers.find(timerId);
-    if (found == registry.timers.end()) return MMSYSERR_INVALPARAM;
+    if (found == registry.timers.end()) return TimerResult::Refused;
     record = std::move(found->second);
     registry.timers.erase(found);
   }
-  StopTimer(*record);
-  return TIMERR_NOERROR;
+  EndTimerThread(*record);
+  return TimerResult::Done;
 }
 
-MMRESULT timeGateEvent(std::uint32_t timerId, bool open) {
+TimerResult SetTimerGate(std::uint32_t timerId, TimerGate gate) {
   std::shared_ptr<TimerRecord> record;
   {
     TimerRegistry& registry = Registry();
     std::lock_guard lock(registry.mutex);
     const auto found = registry.timers.find(timerId);
-    if (found == registry.timers.end() || !found->second->periodic) return MMSYSERR_INVALPARAM;
+    if (found == registry.timers.end() || !found->second->periodic) return TimerResult::Refused;
     record = found->second;
   }
   {
     std::lock_guard lock(record->mutex);
-    record->open = open;
+    record->open = gate == TimerGate::Open;
   }
   record->wake.notify_one();
-  return TIMERR_NOERROR;
+  return TimerResult::Done;
 }
 
 }  // namespace lumora

@@ -9,7 +9,7 @@ namespace lumora {
 
 void NameTimerThread() {
   // Shown by ps -L and in /proc/PID/task.
-  pthread_setname_np(pthread_self(), "mmtimer");
+  pthread_setname_np(pthread_self(), kTimerThreadName);
 }
 
 TimerThreadStart TakeTimerPrecision(std::uint32_t resolutionMs) {

@@ -1,10 +1,11 @@
-// Ours first: its names are those of the multimedia timer API, which the system's header
-// then defines as macros.
 #include "timer/timer_thread.h"
 
 #include <windows.h>
 // The timer resolution calls, which the lean <windows.h> leaves out.
 #include <mmsystem.h>
+
+#include <string>
+#include <string_view>
 
 namespace lumora {
 
@@ -22,7 +23,8 @@ void NameTimerThread() {
   using SetDescription = HRESULT(WINAPI*)(HANDLE, PCWSTR);
   const auto set = reinterpret_cast<SetDescription>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetThreadDescription")));
-  if (set != nullptr) set(GetCurrentThread(), L"mmtimer");
+  const std::string_view name = kTimerThreadName;
+  if (set != nullptr) set(GetCurrentThread(), std::wstring(name.begin(), name.end()).c_str());
 }
 
 TimerThreadStart TakeTimerPrecision(std::uint32_t resolutionMs) {
@@ -33,7 +35,7 @@ TimerThreadStart TakeTimerPrecision(std::uint32_t resolutionMs) {
   // class, above the user-interface thread and everything of normal priority.
   const bool raised = SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL) &&
                       GetThreadPriority(GetCurrentThread()) == THREAD_PRIORITY_TIME_CRITICAL;
-  return TimerThreadStart{static_cast<pid_t>(GetCurrentThreadId()), raised};
+  return TimerThreadStart{static_cast<ThreadId>(GetCurrentThreadId()), raised};
 }
 
 void ReleaseTimerPrecision(std::uint32_t resolutionMs) {

@@ -19,7 +19,7 @@
 #include "files/table_file.h"
 #include "programming/virtual/virtual_adapter.h"
 #include "support/fake_dialogs.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 
 using namespace lumora;
 using namespace lumora::testing;
@@ -83,7 +83,7 @@ void ProgrammingWindowSoakTest::randomUseNeverDamagesATransfer() {
   auto adapter = std::make_unique<VirtualAdapter>();
   controller_ = adapter.get();
   programmingWindow_ = std::make_unique<ProgrammingWindow>(std::move(adapter),
-                                                           std::make_unique<TMMTimer>(), dialogs_);
+                                                           std::make_unique<PeriodicTimer>(), dialogs_);
   programmingWindow_->HandOver(model.Output().Image());
   programmingWindow_->show();
   QVERIFY(QTest::qWaitForWindowExposed(programmingWindow_.get()));

@@ -32,7 +32,7 @@
 #include "support/fake_dialogs.h"
 #include "support/manual_ticker.h"
 #include "thread_name.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 
 using namespace lumora;
 using namespace lumora::testing;
@@ -453,8 +453,7 @@ void ProgrammingWindowTest::everyTimerThreadIsOfferedForARealTimeClassFromTheUiT
   UiThreadBroker fromUiThread(realtime);
   auto form = std::make_unique<ProgrammingWindow>(
       std::make_unique<VirtualAdapter>(),
-      std::make_unique<TMMTimer>(
-          /*designMode=*/false,
+      std::make_unique<PeriodicTimer>(
           [&](const TimerThreadStart& start) { fromUiThread.TimerThreadStarted(start); }),
       dialogs_, mainWindow_.get());
   // The timer made with the window waits behind its closed gate and asks for nothing; the
@@ -462,8 +461,8 @@ void ProgrammingWindowTest::everyTimerThreadIsOfferedForARealTimeClassFromTheUiT
   form->show();
   QTRY_COMPARE(realtime.starts.size(), 1u);
   QVERIFY(realtime.onUiThread);
-  const pid_t running = realtime.starts.back().threadId;
-  QCOMPARE(testing::ThreadName(running), QStringLiteral("mmtimer"));
+  const ThreadId running = realtime.starts.back().threadId;
+  QCOMPARE(testing::ThreadName(running), QString::fromLatin1(kTimerThreadName));
   form.reset();
   QTRY_VERIFY(testing::ThreadName(running).isEmpty());
 }
@@ -531,7 +530,7 @@ void ProgrammingWindowTest::usbTransferPacedByTheRealTimerArrivesWhole() {
   auto adapter = std::make_unique<VirtualAdapter>();
   controller_ = adapter.get();
   programmingWindow_ = std::make_unique<ProgrammingWindow>(
-      std::move(adapter), std::make_unique<TMMTimer>(), dialogs_, mainWindow_.get());
+      std::move(adapter), std::make_unique<PeriodicTimer>(), dialogs_, mainWindow_.get());
   mainWindow_->SetProgrammingWindow([this]() -> ProgrammingWindow& { return *programmingWindow_; });
   ticker_ = nullptr;
   connect(Progress(), &QProgressBar::valueChanged, this,

@@ -30,7 +30,7 @@
 #include "app/widgets/ui_thread_broker.h"
 #include "programming/virtual/virtual_adapter.h"
 #include "support/fake_dialogs.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 
 using namespace lumora;
 
@@ -175,7 +175,7 @@ std::vector<pid_t> TimerThreads() {
   for (const QString& task :
        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
-    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "mmtimer") {
+    if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == kTimerThreadName) {
       threads.push_back(task.toInt());
     }
   }
@@ -292,7 +292,7 @@ void RealtimeKitTest::theWindowAnswersClicksAndTheTimerTicksWhileTheServiceHolds
   ThreadStarts starts;
   testing::FakeDialogs dialogs;
   auto timer = std::make_unique<CountingTicker>(
-      std::make_unique<TMMTimer>(/*designMode=*/false, [&](const TimerThreadStart& start) {
+      std::make_unique<PeriodicTimer>([&](const TimerThreadStart& start) {
         starts.Add(start);
         fromUiThread.TimerThreadStarted(start);
       }));

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <QString>
+
+#include "timer/timer_service.h"
 
 namespace lumora::testing {
 
 // The name the system lists for a thread of this process, one file per platform; empty once
 // the thread has ended.
-QString ThreadName(pid_t threadId);
+QString ThreadName(ThreadId threadId);
 
 }  // namespace lumora::testing

@@ -4,7 +4,7 @@
 
 namespace lumora::testing {
 
-QString ThreadName(pid_t threadId) {
+QString ThreadName(ThreadId threadId) {
   QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(threadId));
   return comm.open(QIODevice::ReadOnly) ? QString::fromLatin1(comm.readAll()).trimmed() : QString();
 }

@@ -4,7 +4,7 @@
 
 namespace lumora::testing {
 
-QString ThreadName(pid_t threadId) {
+QString ThreadName(ThreadId threadId) {
   using GetDescription = HRESULT(WINAPI*)(HANDLE, PWSTR*);
   const auto get = reinterpret_cast<GetDescription>(reinterpret_cast<void*>(
       GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetThreadDescription")));

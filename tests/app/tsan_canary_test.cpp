@@ -5,7 +5,7 @@
 
 #include <QtTest>
 
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 
 class TsanCanaryTest : public QObject {
   Q_OBJECT
@@ -17,20 +17,18 @@ class TsanCanaryTest : public QObject {
 void TsanCanaryTest::aRaceOfOursIsReported() {
   static long racy = 0;
   static std::atomic<int> ticks = 0;
-  lumora::TMMTimer timer;
-  timer.OnMMTimer = [](lumora::TMMTimer&) {
+  lumora::PeriodicTimer timer;
+  timer.Start(1, [] {
     ++racy;
     ++ticks;
-  };
-  timer.SetInterval(1);
-  timer.SetEnabled(true);
+  });
   // The user-interface thread writes between events until ticks have come meanwhile.
   const auto writeAndCount = [] {
     racy = 0;
     return ticks.load();
   };
   QTRY_VERIFY_WITH_TIMEOUT(writeAndCount() >= 50, 10000);
-  timer.DisableAndWait();
+  timer.Stop();
 }
 
 QTEST_MAIN(TsanCanaryTest)

@@ -35,6 +35,7 @@
 #include "support/fake_dialogs.h"
 #include "support/pty_pair.h"
 #include "support/temp_folder.h"
+#include "support/wait_for.h"
 
 extern char** environ;
 
@@ -742,6 +743,8 @@ class ProgramTest : public CliTest {
     return Cli(ProgramArgs(File("controller"), args));
   }
   std::string Report() const { return ReadAll(File("controller/report.txt")); }
+  // Whether a program started in the background has shown a tenth of the transfer sent.
+  bool TenthSent() const { return ReadAll(File(".out")).find("\n10 %") != std::string::npos; }
 };
 
 TEST_F(ProgramTest, StandardProgrammerSendsTheImageThroughTheVirtualController) {
@@ -761,10 +764,8 @@ TEST_F(ProgramTest, ProgrammerUnpluggedDuringTheTransferIsADeviceLost) {
   const pid_t pid = Start(ProgramArgs(File("controller"), {"--programmer", "usb"}));
   ASSERT_NE(pid, 0);
   // Unplugged once a tenth has gone.
-  for (int wait = 0; wait < 3000 && ReadAll(File(".out")).find("\n10 %") == std::string::npos;
-       ++wait) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  EXPECT_TRUE(WaitFor([this] { return TenthSent(); }, std::chrono::seconds(15)))
+      << ReadAll(File(".out"));
   Write("controller/unplug", "");
   const CliRun run = Wait(pid);
   EXPECT_EQ(run.exitCode, 3) << run.out;
@@ -787,10 +788,8 @@ TEST_F(ProgramTest, ASignalStopsTheTransferAndSaysHowFarItCame) {
     const pid_t pid = Start(ProgramArgs(File("controller"), {"--programmer", "usb"}));
     ASSERT_NE(pid, 0);
     // Sent once a tenth has gone.
-    for (int wait = 0; wait < 3000 && ReadAll(File(".out")).find("\n10 %") == std::string::npos;
-         ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(WaitFor([this] { return TenthSent(); }, std::chrono::seconds(15)))
+        << ReadAll(File(".out"));
     ASSERT_EQ(::kill(pid, c.signal), 0);
     const CliRun run = Wait(pid);
     EXPECT_EQ(run.exitCode, c.exitCode) << run.err;

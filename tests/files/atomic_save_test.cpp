@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -182,23 +183,30 @@ TEST_F(AtomicSaveTest, ADeviceNodeIsLeftAsItIs) {
   EXPECT_EQ(folder_.Entries(), (std::set<std::string>{"device", "link.sqx", "show.sqx"}));
 }
 
-// The owner and group of a file written by someone else are kept, and the mode with them,
-// set-group-ID bit included (a change of owner clears it).
 // The owner and group a replaced file is given before a save: strangers' where the test may
-// (as root), else the user's own with another group of the user's where there is one.
-std::pair<uid_t, gid_t> OwnerAndGroupToKeep() {
-  if (::geteuid() == 0) return {1234, 5678};
+// (as root), else the user's own with another group of the user's where there is one. None
+// for a user with one group: a save as that user gives the user's own, so the case could not
+// fail.
+std::optional<std::pair<uid_t, gid_t>> OwnerAndGroupToKeep() {
+  if (::geteuid() == 0) return std::pair<uid_t, gid_t>{1234, 5678};
   std::vector<gid_t> groups(static_cast<std::size_t>(::getgroups(0, nullptr)));
   groups.resize(
       static_cast<std::size_t>(::getgroups(static_cast<int>(groups.size()), groups.data())));
   for (const gid_t group : groups) {
-    if (group != ::getegid()) return {::geteuid(), group};
+    if (group != ::getegid()) return std::pair<uid_t, gid_t>{::geteuid(), group};
   }
-  return {::geteuid(), ::getegid()};
+  return std::nullopt;
 }
 
+// The owner and group of a file written by someone else are kept, and the mode with them,
+// set-group-ID bit included (a change of owner clears it).
 TEST_F(AtomicSaveTest, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
-  const auto [owner, group] = OwnerAndGroupToKeep();
+  const auto kept = OwnerAndGroupToKeep();
+  if (!kept) {
+    GTEST_FAIL() << "this case needs root or a user with a second group: with only the "
+                    "user's own owner and group a save keeps them whatever it does";
+  }
+  const auto [owner, group] = *kept;
   for (const SaveTemporary road : kRoads) {
     ASSERT_EQ(::chown(target_.c_str(), owner, group), 0);
     ASSERT_EQ(::chmod(target_.c_str(), 02750), 0);

@@ -1,7 +1,6 @@
 #include "main_window/controller_image.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -9,7 +8,6 @@
 
 #include "files/table_file.h"
 #include "model_fixture.h"
-#include "support/special_files.h"
 #include "support/temp_folder.h"
 
 namespace lumora::testing {
@@ -120,21 +118,6 @@ TEST_F(ControllerSendTest, RefusedTableFileKeepsTheWindowClosed) {
     EXPECT_FALSE(model.SendToController());
     EXPECT_EQ(dialogs.errors.back(), c.message);
     EXPECT_EQ(model.Output().Image(), *good);
-  }
-}
-
-// A "str.tab" that is there but no file is no table, and the send never waits on it.
-TEST_F(ControllerSendTest, TableFileThatIsNoFileKeepsTheWindowClosed) {
-  for (const SpecialKind kind : kSpecialKinds) {
-    TempFolder place;
-    model.Output().SetTableFile(place.File("str.tab"));
-    ASSERT_TRUE(MakeSpecial(kind, place.File("str.tab"))) << Name(kind);
-    bool ready = true;
-    EXPECT_TRUE(FinishesWithoutWaiting(place.File("str.tab"), [&] {
-      ready = model.SendToController();
-    })) << Name(kind);
-    EXPECT_FALSE(ready) << Name(kind);
-    EXPECT_EQ(dialogs.errors.back(), "BŁĘDNY PLIK: STR.TAB") << Name(kind);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -39,9 +40,20 @@ TEST(TubeLayoutTest, CellsFormOneSerpentineChain) {
 }
 
 TEST(TubeLayoutTest, OnlyTheFirstTenTubesAndTubeThirteenMove) {
-  for (int tube = 1; tube <= kTubes; ++tube) {
-    EXPECT_EQ(TubeFrameClickable(tube), tube <= 10) << tube;
-    EXPECT_EQ(TubeDraggable(tube), tube <= 10 || tube == 13) << tube;
+  struct Case {
+    int tube;
+    bool clickable, draggable;
+  };
+  const Case cases[] = {
+      {1, true, true},   {2, true, true},    {3, true, true},    {4, true, true},
+      {5, true, true},   {6, true, true},    {7, true, true},    {8, true, true},
+      {9, true, true},   {10, true, true},   {11, false, false}, {12, false, false},
+      {13, false, true}, {14, false, false}, {15, false, false}, {16, false, false},
+  };
+  static_assert(std::size(cases) == kTubes);
+  for (const Case& c : cases) {
+    EXPECT_EQ(TubeFrameClickable(c.tube), c.clickable) << c.tube;
+    EXPECT_EQ(TubeDraggable(c.tube), c.draggable) << c.tube;
   }
   TubeDrag drag;
   int dx = 0, dy = 0;

@@ -28,11 +28,18 @@ TEST(Crc16Test, FreshRecordReflectsAndInverts) {
   EXPECT_EQ(Crc16(fresh, Bytes("123456789")), 0x906E);
 }
 
-TEST(Crc16Test, EveryCallStartsFromTheInitialValue) {
+// The values were worked out apart from this code, from the parameters above.
+TEST(Crc16Test, EveryCallStartsFromTheInitialValueAndLeavesTheRemainder) {
   Crc16Parameters parameters = TransferCrc16Parameters;
-  EXPECT_EQ(Crc16(parameters, Bytes("abc")), Crc16(parameters, Bytes("abc")));
-  // Without reflection or final XOR the remainder is the result.
-  EXPECT_EQ(parameters.Remainder, Crc16(parameters, Bytes("abc")));
+  for (int call = 1; call <= 2; ++call) {
+    EXPECT_EQ(Crc16(parameters, Bytes("abc")), 0xCADB) << call;
+    // Without reflection or final XOR the remainder is the result.
+    EXPECT_EQ(parameters.Remainder, 0xCADB) << call;
+  }
+  // With them, the remainder is what comes before.
+  Crc16Parameters fresh;
+  EXPECT_EQ(Crc16(fresh, Bytes("abc")), 0x9E25);
+  EXPECT_EQ(fresh.Remainder, 0x5B86);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "programming/programming_window_model.h"
 #include "programming/virtual/virtual_adapter.h"
 #include "support/wait_for.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 #include "ui_thread.h"
 
 namespace lumora::testing {
@@ -398,7 +398,7 @@ class CountedTimer : public Ticker {
  private:
   ReceiverWatch& watch_;
   const std::function<ProgrammerKind()> kind_;
-  TMMTimer timer_;
+  PeriodicTimer timer_;
 };
 
 class TransferSoakTest : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 #include "window_fixture.h"
 
 namespace lumora::testing {
@@ -433,21 +433,30 @@ TEST_F(ProgrammingWindowTest, ClosingDuringABurstStopsAfterTheCurrentFrame) {
   Press();
   const int burstStart = adapter.WriteCount();
   std::promise<void> underway;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  // The burst waits in its fourth frame until the close has begun.
   adapter.OnWrite = [&](int write) {
-    if (write == burstStart + 500) underway.set_value();
-    // Slow enough that the close arrives long before the burst could end.
-    if (write >= burstStart + 500) std::this_thread::sleep_for(100us);
+    if (write == burstStart + 500) {
+      underway.set_value();
+      released.wait();
+    }
   };
   std::thread tick([&] { Tick(); });
   underway.get_future().wait();
-  OnUi([&] { model.Close(); });
+  const int stops = ticker.Stops();
+  ui.Post([&] { model.Close(); });
+  EXPECT_TRUE(ticker.WaitForStops(stops + 1));
+  release.set_value();
   tick.join();
+  OnUi([] {});
 
   const auto calls = adapter.Calls();
   EXPECT_EQ(calls.back().Name, "Close");
   const int frames = (adapter.WriteCount() - burstStart) / 131;
   EXPECT_EQ((adapter.WriteCount() - burstStart) % 131, 0);
   EXPECT_LT(frames, 223);
+  EXPECT_EQ(frames, 4);  // the one held ends, and no other begins
   EXPECT_EQ(model.State(), TransferState::Running);
   EXPECT_FALSE(ticker.Running());
 
@@ -457,11 +466,31 @@ TEST_F(ProgrammingWindowTest, ClosingDuringABurstStopsAfterTheCurrentFrame) {
   EXPECT_EQ(UsbPages(), std::vector<int>{frames});
 }
 
+// Passes the ticks on, and tells whether the ticker runs: started and not stopped since.
+class WatchedTicker final : public Ticker {
+ public:
+  explicit WatchedTicker(Ticker& ticker) : ticker_(ticker) {}
+  void Start(int periodMs, Tick tick) override {
+    running_ = true;
+    ticker_.Start(periodMs, std::move(tick));
+  }
+  void Stop() override {
+    ticker_.Stop();
+    running_ = false;
+  }
+  bool Running() const { return running_; }
+
+ private:
+  Ticker& ticker_;
+  std::atomic<bool> running_ = false;
+};
+
 // The real timer: after activation the ticks arrive on the timer's thread every 50 ms, and
-// once the window is closed no more calls reach the adapter.
+// once the window is closed its ticker is stopped, so no more calls reach the adapter.
 TEST(ProgrammingWindowTimerTest, TicksRunOnTheTimerThreadWhileTheWindowIsOpen) {
   RecordingAdapter adapter;
-  TMMTimer timer;
+  PeriodicTimer periodicTimer;
+  WatchedTicker timer(periodicTimer);
   UiThread ui;
   FakeView view{ui};
   FakeMessages messages{ui};
@@ -479,11 +508,10 @@ TEST(ProgrammingWindowTimerTest, TicksRunOnTheTimerThreadWhileTheWindowIsOpen) {
     std::this_thread::sleep_for(10ms);
   }
   EXPECT_GE(offUiWrites, 3);
+  EXPECT_TRUE(timer.Running());
   ui.Run([&] { model.Close(); });
-  const std::size_t closed = adapter.CallCount();
+  EXPECT_FALSE(timer.Running());
   EXPECT_EQ(adapter.Calls().back().Name, "Close");
-  std::this_thread::sleep_for(120ms);
-  EXPECT_EQ(adapter.CallCount(), closed);
 }
 
 }  // namespace

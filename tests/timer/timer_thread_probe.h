@@ -9,6 +9,8 @@
 #include <set>
 #include <string>
 
+#include "timer/timer_service.h"
+
 namespace lumora::testing {
 
 // Looks at a timer's thread from outside through /proc, so that a test learns what the
@@ -24,7 +26,7 @@ inline std::set<pid_t> TimerThreads() {
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream comm(task.path() / "comm");
     std::string name;
-    if (std::getline(comm, name) && name == "mmtimer") {
+    if (std::getline(comm, name) && name == kTimerThreadName) {
       found.insert(static_cast<pid_t>(std::stol(task.path().filename().string())));
     }
   }

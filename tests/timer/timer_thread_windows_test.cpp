@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/wait_for.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 
 namespace lumora {
 namespace {
@@ -19,18 +19,17 @@ using testing::WaitFor;
 TEST(WindowsTimerThread, TicksAtTimeCriticalPriorityAndSleepsAtNormalOnceTheGateCloses) {
   std::mutex mutex;
   std::vector<TimerThreadStart> starts;
-  TMMTimer timer(/*designMode=*/false, [&](const TimerThreadStart& start) {
+  PeriodicTimer timer([&](const TimerThreadStart& start) {
     std::lock_guard lock(mutex);
     starts.push_back(start);
   });
   std::atomic<DWORD> ticking = 0;
   std::atomic<int> priority = THREAD_PRIORITY_ERROR_RETURN;
-  timer.OnMMTimer = [&](TMMTimer&) {
+  const auto tick = [&] {
     priority = GetThreadPriority(GetCurrentThread());
     ticking = GetCurrentThreadId();
   };
-  timer.SetInterval(5);
-  timer.SetEnabled(true);
+  timer.Start(5, tick);
   ASSERT_TRUE(WaitFor([&] { return ticking != 0; }));
   EXPECT_EQ(priority, THREAD_PRIORITY_TIME_CRITICAL);
   {
@@ -39,21 +38,22 @@ TEST(WindowsTimerThread, TicksAtTimeCriticalPriorityAndSleepsAtNormalOnceTheGate
     EXPECT_TRUE(starts[0].realTime);
     EXPECT_EQ(static_cast<DWORD>(starts[0].threadId), ticking.load());
   }
-  timer.DisableAndWait();
+  timer.Stop();
   const HANDLE thread = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, ticking);
   ASSERT_NE(thread, nullptr);
   EXPECT_TRUE(WaitFor([&] { return GetThreadPriority(thread) == THREAD_PRIORITY_NORMAL; }));
   CloseHandle(thread);
 
-  // Opening the gate again raises the same thread again.
+  // Starting again raises the new thread.
   ticking = 0;
-  timer.SetEnabled(true);
+  timer.Start(5, tick);
   ASSERT_TRUE(WaitFor([&] { return ticking != 0; }));
   EXPECT_EQ(priority, THREAD_PRIORITY_TIME_CRITICAL);
-  timer.DisableAndWait();
+  timer.Stop();
   std::lock_guard lock(mutex);
   ASSERT_EQ(starts.size(), 2u);
-  EXPECT_EQ(starts[1].threadId, starts[0].threadId);
+  EXPECT_TRUE(starts[1].realTime);
+  EXPECT_EQ(static_cast<DWORD>(starts[1].threadId), ticking.load());
 }
 
 }  // namespace

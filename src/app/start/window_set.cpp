@@ -4,7 +4,7 @@
 
 #include "app/system/state_folder.h"
 #include "app/system/system_realtime.h"
-#include "timer/mm_timer.h"
+#include "timer/periodic_timer.h"
 
 namespace lumora {
 
@@ -26,8 +26,7 @@ ProgrammingWindow& WindowSet::Programming() {
     realtime_ = std::make_unique<UiThreadBroker>(*systemRealtime_);
     programmingWindow_ = std::make_unique<ProgrammingWindow>(
         std::move(adapter_),
-        std::make_unique<TMMTimer>(
-            /*designMode=*/false,
+        std::make_unique<PeriodicTimer>(
             [this](const TimerThreadStart& start) { realtime_->TimerThreadStarted(start); }),
         messages_, &mainWindow_);
   }
