@@ -10,7 +10,7 @@
 #include "cli/check_command.h"
 #include "cli/controller_files.h"
 #include "cli/exit_codes.h"
-#include "cli/gif_commands.h"
+#include "cli/gif/gif_commands.h"
 #include "cli/program_command.h"
 #include "cli/user_languages.h"
 #include "common/program_tables.h"

@@ -1,4 +1,4 @@
-#include "cli/gif_reader.h"
+#include "cli/gif/gif_reader.h"
 
 #include <gif_lib.h>
 

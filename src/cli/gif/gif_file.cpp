@@ -1,4 +1,4 @@
-#include "cli/gif_file.h"
+#include "cli/gif/gif_file.h"
 
 #include <gif_lib.h>
 

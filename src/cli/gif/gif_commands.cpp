@@ -1,17 +1,17 @@
-#include "cli/gif_commands.h"
+#include "cli/gif/gif_commands.h"
 
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "cli/exit_codes.h"
-#include "cli/gif_file.h"
-#include "cli/gif_reader.h"
+#include "cli/gif/gif_file.h"
+#include "cli/gif/gif_reader.h"
+#include "cli/gif/tube_picture.h"
 #include "cli/headless_window.h"
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"
 #include "cli/refusal_reason.h"
-#include "cli/tube_picture.h"
 #include "files/atomic_save.h"
 #include "files/input_file.h"
 #include "files/sequence_file.h"
