@@ -127,8 +127,8 @@ void TForm1::ShowSceneCounters(int sceneCount, int currentScene) {
 }
 
 void TForm1::ShowEffectMode(int effectMode) {
-  if (effectMode >= 1 && effectMode <= static_cast<int>(effectButtons_.size())) {
-    effectButtons_[effectMode - 1]->setChecked(true);
+  if (IsEffectMode(effectMode)) {
+    effectButtons_[effectMode - EffectNormal]->setChecked(true);
   }
 }
 

@@ -18,8 +18,8 @@ namespace lumora::cli {
 namespace {
 
 std::string ModeName(int mode) {
-  if (mode < EffectNormal || mode > EffectWave2) return "unknown mode " + std::to_string(mode);
-  return std::string(kEffectModeNames[mode - EffectNormal]);
+  if (!IsEffectMode(mode)) return "unknown mode " + std::to_string(mode);
+  return std::string(EffectModeName(mode));
 }
 
 ReadResult CheckSequence(const std::string& path, std::ostream& out) {

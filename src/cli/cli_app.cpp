@@ -27,7 +27,7 @@ using Run = std::function<int()>;
 const std::map<std::string, int> kModes = [] {
   std::map<std::string, int> modes;
   for (int mode = EffectNormal; mode <= EffectWave2; ++mode) {
-    modes.emplace(kEffectModeNames[mode - EffectNormal], mode);
+    modes.emplace(EffectModeName(mode), mode);
   }
   return modes;
 }();

@@ -35,7 +35,7 @@ void SequenceEditor::ShowSceneCounters() {
 }
 
 void SequenceEditor::ShowEffectMode() {
-  if (store_.EffectMode >= EffectNormal && store_.EffectMode <= EffectWave2) {
+  if (IsEffectMode(store_.EffectMode)) {
     view_.ShowEffectMode(store_.EffectMode);
   }
 }

@@ -26,7 +26,7 @@ namespace {
 // the end never comes: its one pass is the one picture.
 int PassLength(MainWindowModel& model) {
   const int mode = model.Editor().Store().EffectMode;
-  if (mode != EffectNormal && mode != EffectWave1 && mode != EffectWave2) return 1;
+  if (!IsEffectMode(mode)) return 1;
   for (int frame = 1; frame < kMaxRenderFrames; ++frame) {
     model.PreviewTick();
     if (model.Editor().TakeSequenceEnd()) return frame;
