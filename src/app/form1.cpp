@@ -23,7 +23,7 @@ namespace lumora {
 
 namespace {
 
-constexpr int kTimerIntervalMs = 100;
+constexpr int kTimerIntervalMs = kBeatMs;
 
 std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
   switch (button) {
