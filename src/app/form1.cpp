@@ -17,6 +17,7 @@
 #include "app/panel.h"
 #include "app/tube_grid.h"
 #include "app/up_down.h"
+#include "app/widgets/window_title.h"
 #include "app/window_icon.h"
 
 namespace lumora {
@@ -59,7 +60,7 @@ TForm1::TForm1(FileDialogs& dialogs, MessageBoxes& messages, QWidget* parent)
                           Qt::WindowCloseButtonHint),
       model_(*this, dialogs, messages) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Lumora"));
+  setWindowTitle(WindowTitle());
   setWindowIcon(WindowIcon());
   setFixedSize(576, 546);
   move(221, 119);

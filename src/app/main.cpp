@@ -15,13 +15,14 @@
 #include "app/program_windows.h"
 #include "app/qt_defaults.h"
 #include "app/translation.h"
+#include "app/widgets/window_title.h"
 #include "programming/adapter_choice.h"
 #include "programming/adapters/system_usb_adapter.h"
 
 namespace {
 
 void ShowStartError(const QString& text) {
-  QMessageBox::critical(nullptr, QStringLiteral("Lumora"), text);
+  QMessageBox::critical(nullptr, lumora::WindowTitle(), text);
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ int main(int argc, char* argv[]) {
                                                          lumora::MakeSystemUsbAdapter, uiLanguage);
     if (!choice.Adapter) {
       ShowStartError(lumora::TranslatedMessage(choice.Reason, choice.Value));
-      return 2;
+      return lumora::kExitUsage;
     }
     lumora::ProgramWindows windows(std::move(choice.Adapter));
     windows.MainWindow().show();
