@@ -82,11 +82,7 @@ int RenderSequence(const RenderRequest& request, std::ostream& out, std::ostream
     if (terminal) progress.Show((frame + 1) * 100 / count);
   }
   if (terminal) progress.Finish(drawn);
-  if (!gif.Finish() || !drawn || !file.Commit()) {
-    err << request.output << ": could not be written\n";
-    return kExitRefused;
-  }
-  return kExitSuccess;
+  return Written(gif.Finish() && drawn && file.Commit(), request.output, err);
 }
 
 int ImportGif(const std::string& gif, const std::string& output, int effectMode, int every,
@@ -116,11 +112,8 @@ int ImportGif(const std::string& gif, const std::string& output, int effectMode,
   std::vector<CellColour> cells;
   for (const std::vector<CellColour>& frame : frames)
     cells.insert(cells.end(), frame.begin(), frame.end());
-  if (!SaveSequenceFile(output, static_cast<int>(frames.size()), effectMode, cells)) {
-    err << output << ": could not be written\n";
-    return kExitRefused;
-  }
-  return kExitSuccess;
+  return Written(SaveSequenceFile(output, static_cast<int>(frames.size()), effectMode, cells),
+                 output, err);
 }
 
 }  // namespace lumora::cli
