@@ -17,34 +17,21 @@
 #include "files/sequence_file.h"
 #include "files/table_file.h"
 #include "main_window/main_window_model.h"
+#include "main_window/silent_window.h"
 #include "main_window/work_recovery.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct NullView : lumora::MainWindowView {
-  void ShowCell(int, lumora::CellColour) override {}
-  void ShowSceneCounters(int, int) override {}
-  void ShowEffectMode(int) override {}
-  void ShowPreviewRunning(bool) override {}
-  void ShowProgramSlots(const std::array<lumora::CellColour, lumora::kPrograms>&) override {}
-  void ShowAutoPanels(const std::array<lumora::CellColour, lumora::kAutoPrograms>&) override {}
-  void ShowAutoValues(int, int, int) override {}
-  void SetAutoSpinners(int, int, int) override {}
-  void ShowMemoryUse(int) override {}
-};
-
-struct Answers : lumora::FileDialogs, lumora::MessageBoxes {
-  std::optional<std::string> GetOpenFileName(lumora::FileKind) override { return path; }
-  std::optional<std::string> GetSaveFileName(lumora::FileKind) override { return path; }
+// The file dialogs answer the path given last; the message boxes are printed.
+struct Answers : lumora::AnsweringDialogs, lumora::MessageBoxes {
   void ShowError(std::string_view text) override {
     std::printf("error: %.*s\n", int(text.size()), text.data());
   }
   void ShowWarning(std::string_view text) override {
     std::printf("warning: %.*s\n", int(text.size()), text.data());
   }
-  std::string path;
 };
 
 template <typename F>
@@ -59,7 +46,8 @@ double Megabytes(std::size_t bytes) {
 }
 
 // The history's memory at 200 steps in its two heaviest uses, and the time of a step.
-void HistoryFigures(const std::filesystem::path& folder, NullView& view, Answers& answers) {
+void HistoryFigures(const std::filesystem::path& folder, lumora::SilentWindow& view,
+                    Answers& answers) {
   std::mt19937 random(1);
   std::vector<lumora::CellColour> sequence(lumora::MaxScenes * lumora::kCellsPerScene);
   const auto randomCells = [&] {
@@ -93,10 +81,10 @@ void HistoryFigures(const std::filesystem::path& folder, NullView& view, Answers
     // (a replacement needs room for the new scenes beside the old ones).
     auto model = std::make_unique<lumora::MainWindowModel>(view, answers, answers);
     model->Start();
-    answers.path = (folder / "ninety_nine.sqx").string();
+    answers.answer = (folder / "ninety_nine.sqx").string();
     for (int i = 0; i < lumora::EditHistory::kMaxSteps; ++i) {
       randomCells();
-      lumora::SaveSequenceFile(answers.path, lumora::MaxScenes, 1, sequence);
+      lumora::SaveSequenceFile(*answers.answer, lumora::MaxScenes, 1, sequence);
       model->AssignProgramFromFile(1 + i % 7);
     }
     std::printf("history of 200 assignments of 99 new scenes: %.1f MB (target < 20 MB)\n",
@@ -112,7 +100,7 @@ int main() {
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
 
-  NullView view;
+  lumora::SilentWindow view;
   Answers answers;
   auto model = std::make_unique<lumora::MainWindowModel>(view, answers, answers);
   model->Start();
@@ -134,8 +122,8 @@ int main() {
     config.Restore(state);
   }
   std::vector<lumora::CellColour> cells(20 * lumora::kCellsPerScene, lumora::colour::White);
-  answers.path = (folder / "twenty.sqx").string();
-  lumora::SaveSequenceFile(answers.path, 20, 1, cells);
+  answers.answer = (folder / "twenty.sqx").string();
+  lumora::SaveSequenceFile(*answers.answer, 20, 1, cells);
   double assign = 0;
   const int assigns = 200;
   for (int i = 0; i < assigns; ++i) {
@@ -171,7 +159,7 @@ int main() {
   std::printf("BuildControllerImage (packing and str.tab): %.1f us\n",
               MicrosecondsPerCall(500, [&] { model->Output().BuildControllerImage(); }));
 
-  answers.path = (folder / "all.sqx").string();
+  answers.answer = (folder / "all.sqx").string();
   std::printf("\"save all\" listing: %.1f us\n",
               MicrosecondsPerCall(200, [&] { model->SaveFullListing(); }));
 

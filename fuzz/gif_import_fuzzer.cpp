@@ -8,8 +8,8 @@
 #include <span>
 #include <string_view>
 
-#include "cli/gif_reader.h"
-#include "cli/tube_picture.h"
+#include "cli/gif/gif_reader.h"
+#include "cli/gif/tube_picture.h"
 #include "common/scene.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl_PL">
 <context>
+    <name>effect mode</name>
+    <message>
+        <source>normal</source>
+        <translation>normal</translation>
+    </message>
+    <message>
+        <source>fala1</source>
+        <translation>wave1</translation>
+    </message>
+    <message>
+        <source>fala2</source>
+        <translation>wave2</translation>
+    </message>
+</context>
+<context>
     <name>lumora::MainWindow</name>
     <message>
         <source>Zakładki</source>
@@ -106,18 +121,6 @@
     <message>
         <source>Sceny</source>
         <translation>Scenes</translation>
-    </message>
-    <message>
-        <source>normal</source>
-        <translation>normal</translation>
-    </message>
-    <message>
-        <source>fala1</source>
-        <translation>wave1</translation>
-    </message>
-    <message>
-        <source>fala2</source>
-        <translation>wave2</translation>
     </message>
     <message>
         <source>Poprzednia scena</source>

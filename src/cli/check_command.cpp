@@ -18,8 +18,8 @@ namespace lumora::cli {
 namespace {
 
 std::string ModeName(int mode) {
-  if (mode < EffectNormal || mode > EffectWave2) return "unknown mode " + std::to_string(mode);
-  return std::string(kEffectModeNames[mode - EffectNormal]);
+  if (!IsEffectMode(mode)) return "unknown mode " + std::to_string(mode);
+  return std::string(EffectModeName(mode));
 }
 
 ReadResult CheckSequence(const std::string& path, std::ostream& out) {
@@ -34,14 +34,14 @@ ReadResult CheckSequence(const std::string& path, std::ostream& out) {
 
 // Values the window's spinners cannot take: a designer sees why the preview plays such a
 // chain oddly. They are kept and sent as stored, so they only warn.
-void WarnOfAutoValues(const std::string& path, int k, const std::int32_t* entry,
+void WarnOfAutoValues(const std::string& path, int k, const std::int32_t (&values)[3],
                       std::ostream& err) {
   constexpr AutoValue kValues[] = {AutoValue::Start, AutoValue::End, AutoValue::Loop};
   constexpr const char* kNames[] = {"start", "end", "loops"};
   for (int i = 0; i < 3; ++i) {
     const AutoValueRange range = RangeOf(kValues[i]);
-    if (entry[i] >= range.Min && entry[i] <= range.Max) continue;
-    err << path << ": warning: automatic " << k << ": " << kNames[i] << " " << entry[i]
+    if (values[i] >= range.Min && values[i] <= range.Max) continue;
+    err << path << ": warning: automatic " << k << ": " << kNames[i] << " " << values[i]
         << " lies outside what the window's spinners allow (" << range.Min << ".." << range.Max
         << ")\n";
   }
@@ -63,10 +63,12 @@ ReadResult CheckProject(const std::string& path, std::ostream& out, std::ostream
         << ModeName(memory.EffectModeOf(k)) << "\n";
   }
   for (int k = 1; k <= kAutoPrograms; ++k) {
-    const auto* entry = &file->AutoValues[3 * (k - 1)];
-    out << "  automatic " << k << ": programs " << entry[0] << ".." << entry[1] << ", each "
-        << entry[2] << " times\n";
-    WarnOfAutoValues(path, k, entry, err);
+    const AutoPlaces places = PlacesOfAuto(k);
+    const std::int32_t values[] = {file->AutoValues[places.Start], file->AutoValues[places.End],
+                                   file->AutoValues[places.Loop]};
+    out << "  automatic " << k << ": programs " << values[0] << ".." << values[1] << ", each "
+        << values[2] << " times\n";
+    WarnOfAutoValues(path, k, values, err);
   }
   return result;
 }

@@ -10,7 +10,7 @@
 #include "cli/check_command.h"
 #include "cli/controller_files.h"
 #include "cli/exit_codes.h"
-#include "cli/gif_commands.h"
+#include "cli/gif/gif_commands.h"
 #include "cli/program_command.h"
 #include "cli/user_languages.h"
 #include "common/program_tables.h"
@@ -28,7 +28,7 @@ using Run = std::function<int()>;
 const std::map<std::string, int> kModes = [] {
   std::map<std::string, int> modes;
   for (int mode = EffectNormal; mode <= EffectWave2; ++mode) {
-    modes.emplace(kEffectModeNames[mode - EffectNormal], mode);
+    modes.emplace(EffectModeName(mode), mode);
   }
   return modes;
 }();

@@ -35,12 +35,6 @@ bool OpenProject(HeadlessWindow& window, const std::string& path, std::ostream& 
   return false;
 }
 
-int Written(bool written, const std::string& output, std::ostream& err) {
-  if (written) return kExitSuccess;
-  err << output << ": could not be written\n";
-  return kExitRefused;
-}
-
 }  // namespace
 
 std::string SentImageBytes(const ControllerImageArray& image) {

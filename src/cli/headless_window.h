@@ -6,9 +6,8 @@
 #include <vector>
 
 #include "cli/kept_messages.h"
-#include "common/dialogs.h"
 #include "main_window/main_window_model.h"
-#include "main_window/main_window_view.h"
+#include "main_window/silent_window.h"
 
 namespace lumora::cli {
 
@@ -36,30 +35,11 @@ class HeadlessWindow {
   MainWindowModel& Model() { return model_; }
 
  private:
-  class SilentView : public MainWindowView {
-   public:
-    void ShowCell(int, CellColour) override {}
-    void ShowSceneCounters(int, int) override {}
-    void ShowEffectMode(int) override {}
-    void ShowPreviewRunning(bool) override {}
-    void ShowProgramSlots(const std::array<CellColour, kPrograms>&) override {}
-    void ShowAutoPanels(const std::array<CellColour, kAutoPrograms>&) override {}
-    void ShowAutoValues(int, int, int) override {}
-    void SetAutoSpinners(int, int, int) override {}
-    void ShowMemoryUse(int) override {}
-  };
-  class AnsweringDialogs : public FileDialogs {
-   public:
-    std::optional<std::string> GetOpenFileName(FileKind) override { return answer; }
-    std::optional<std::string> GetSaveFileName(FileKind) override { return answer; }
-    std::optional<std::string> answer;
-  };
-
   // Runs a window command whose file dialog answers path; true when it showed no message.
   template <typename Command>
   bool WithPath(const std::string& path, Command command);
 
-  SilentView view_;
+  SilentWindow view_;
   AnsweringDialogs dialogs_;
   KeptMessages messages_;
   MainWindowModel model_;

@@ -14,10 +14,14 @@ bool OutputIsAFile(const std::string& output, std::ostream& err) {
   return false;
 }
 
-int FlushedOut(int exitCode, std::ostream& out, std::ostream& err) {
-  if (out.flush()) return exitCode;
-  err << "standard output: could not be written\n";
+int Written(bool written, const std::string& output, std::ostream& err) {
+  if (written) return kExitSuccess;
+  err << output << ": could not be written\n";
   return kExitRefused;
+}
+
+int FlushedOut(int exitCode, std::ostream& out, std::ostream& err) {
+  return out.flush() ? exitCode : Written(false, "standard output", err);
 }
 
 }  // namespace lumora::cli

@@ -10,6 +10,9 @@ namespace lumora::cli {
 // /dev/stdout or a pipe is refused by name, with a message to err, before any work is done.
 bool OutputIsAFile(const std::string& output, std::ostream& err);
 
+// kExitSuccess when output was written, else kExitRefused with a message to err.
+int Written(bool written, const std::string& output, std::ostream& err);
+
 // exitCode, or kExitRefused with a message to err when what went to out (standard output)
 // could not all be written, as on a full disk: an output not written is no success.
 int FlushedOut(int exitCode, std::ostream& out, std::ostream& err);

@@ -5,8 +5,23 @@
 
 namespace lumora {
 
-// A cell colour in the window system's layout 0x00BBGGRR (low byte red).
+// A cell colour in the window system's layout 0x00BBGGRR (low byte red). Only RgbOf and
+// CellColourOf know that order.
 using CellColour = std::uint32_t;
+
+// The red, green and blue of a cell colour.
+struct Rgb {
+  std::uint8_t Red;
+  std::uint8_t Green;
+  std::uint8_t Blue;
+};
+constexpr Rgb RgbOf(CellColour colour) {
+  return {static_cast<std::uint8_t>(colour & 0xFF), static_cast<std::uint8_t>((colour >> 8) & 0xFF),
+          static_cast<std::uint8_t>((colour >> 16) & 0xFF)};
+}
+constexpr CellColour CellColourOf(Rgb rgb) {
+  return CellColour{rgb.Red} | CellColour{rgb.Green} << 8 | CellColour{rgb.Blue} << 16;
+}
 
 inline constexpr int kTubes = 16;
 inline constexpr int kCellsPerTube = 8;

@@ -38,27 +38,6 @@ Existing WhatIsAt(const std::filesystem::path& target) {
   return file ? Existing::File : Existing::Other;
 }
 
-bool Gone(DWORD process) {
-  const HANDLE opened = OpenProcess(SYNCHRONIZE, FALSE, process);
-  if (opened == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;
-  const bool ended = WaitForSingleObject(opened, 0) == WAIT_OBJECT_0;
-  CloseHandle(opened);
-  return ended;
-}
-
-// A save killed between creating its temporary and the replacement leaves it beside the
-// untouched target; once the process that made it is gone, nothing will use it.
-void RemoveLeftTemporaries(const std::filesystem::path& target) {
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(FolderOf(target), error), end;
-       !error && entry != end; entry.increment(error)) {
-    const auto maker = static_cast<DWORD>(MakerOf(entry->path(), target));
-    if (maker != 0 && maker != GetCurrentProcessId() && Gone(maker)) {
-      DeleteFileW(entry->path().c_str());
-    }
-  }
-}
-
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
@@ -87,7 +66,7 @@ AtomicSave::~AtomicSave() {
 
 bool AtomicSave::OpenNamed() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::filesystem::path name = TemporaryName(target_, GetCurrentProcessId());
+    const std::filesystem::path name = TemporaryName(target_, ThisProcess());
     const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {

@@ -17,8 +17,8 @@ constexpr std::size_t kProjectNumbers =
 // Scene counts the program slots can hold: each at most a sequence, all within the store.
 bool SceneCountsFit(const ProgramTableArray& programTable) {
   int total = 0;
-  for (int program = 0; program < kPrograms; ++program) {
-    const std::int32_t count = programTable[2 * program];
+  for (int k = 1; k <= kPrograms; ++k) {
+    const std::int32_t count = programTable[PlacesOfProgram(k).SceneCount];
     if (count < 0 || count > MaxScenes) return false;
     total += count;
   }

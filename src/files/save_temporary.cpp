@@ -43,4 +43,18 @@ unsigned long MakerOf(const std::filesystem::path& entry, const std::filesystem:
   return numberError == std::errc() && rest == end ? process : 0;
 }
 
+void RemoveLeftTemporaries(const std::filesystem::path& target) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(FolderOf(target), error), end;
+       !error && entry != end; entry.increment(error)) {
+    const unsigned long maker = MakerOf(entry->path(), target);
+    if (maker == 0 || maker == ThisProcess() || !ProcessGone(maker)) continue;
+    // A folder of such a name is no save's temporary.
+    std::error_code removal;
+    if (!std::filesystem::is_directory(entry->symlink_status(removal))) {
+      std::filesystem::remove(entry->path(), removal);
+    }
+  }
+}
+
 }  // namespace lumora

@@ -15,4 +15,14 @@ std::filesystem::path TemporaryName(const std::filesystem::path& target, unsigne
 // temporary.
 unsigned long MakerOf(const std::filesystem::path& entry, const std::filesystem::path& target);
 
+// Removes the temporaries of saves of target whose process is gone: a save killed between
+// making its temporary and replacing the target leaves it beside the untouched target, and
+// nothing will use it.
+void RemoveLeftTemporaries(const std::filesystem::path& target);
+
+// One platform's each: the number of this process, as its temporaries' names carry it, and
+// whether the process of a number has ended.
+unsigned long ThisProcess();
+bool ProcessGone(unsigned long process);
+
 }  // namespace lumora

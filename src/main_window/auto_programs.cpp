@@ -13,10 +13,10 @@ void AutoPrograms::SelectAuto(int k) {
   AutoActive = true;
   AutoPending = true;
   SelectedAuto = k;
-  const int entry = 3 * (k - 1);
-  AutoStart = AutoTable[entry];
-  AutoEnd = AutoTable[entry + 1];
-  AutoLoop = AutoTable[entry + 2];
+  const AutoPlaces places = PlacesOfAuto(k);
+  AutoStart = AutoTable[places.Start];
+  AutoEnd = AutoTable[places.End];
+  AutoLoop = AutoTable[places.Loop];
   LoopsLeft = AutoLoop;
 }
 
@@ -42,20 +42,20 @@ void AutoPrograms::NextProgram() {
 void AutoPrograms::SetStart(int position) {
   AutoStart = position;
   if (AutoStart > AutoEnd) AutoEnd = AutoStart;
-  AutoTable[3 * (SelectedAuto - 1)] = AutoStart;
-  AutoTable[3 * (SelectedAuto - 1) + 1] = AutoEnd;
+  AutoTable[PlacesOfAuto(SelectedAuto).Start] = AutoStart;
+  AutoTable[PlacesOfAuto(SelectedAuto).End] = AutoEnd;
 }
 
 void AutoPrograms::SetEnd(int position) {
   AutoEnd = position;
   if (AutoEnd < AutoStart) AutoStart = AutoEnd;
-  AutoTable[3 * (SelectedAuto - 1) + 1] = AutoEnd;
-  AutoTable[3 * (SelectedAuto - 1)] = AutoStart;
+  AutoTable[PlacesOfAuto(SelectedAuto).End] = AutoEnd;
+  AutoTable[PlacesOfAuto(SelectedAuto).Start] = AutoStart;
 }
 
 void AutoPrograms::SetLoop(int position) {
   AutoLoop = position;
-  AutoTable[3 * (SelectedAuto - 1) + 2] = AutoLoop;
+  AutoTable[PlacesOfAuto(SelectedAuto).Loop] = AutoLoop;
 }
 
 }  // namespace lumora

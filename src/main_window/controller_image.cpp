@@ -5,9 +5,11 @@
 namespace lumora {
 
 namespace {
+// The channels fully on, blue in bit 2, green in bit 1, red in bit 0.
 std::uint8_t Channels(CellColour c) {
-  const auto on = [c](int shift) { return ((c >> shift) & 0xFF) == 0xFF ? 1 : 0; };
-  return static_cast<std::uint8_t>(on(16) << 2 | on(8) << 1 | on(0));
+  const Rgb rgb = RgbOf(c);
+  const auto on = [](std::uint8_t channel) { return channel == 0xFF ? 1 : 0; };
+  return static_cast<std::uint8_t>(on(rgb.Blue) << 2 | on(rgb.Green) << 1 | on(rgb.Red));
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "main_window/edit_history.h"
 #include "main_window/given_path_dialogs.h"
 #include "main_window/main_window_view.h"
+#include "main_window/preview_beat.h"
 #include "main_window/saved_work.h"
 #include "main_window/sequence_editor.h"
 
@@ -81,7 +82,7 @@ class MainWindowModel {
   void PreviewTick();
   // Everything the 100 ms refresh shows.
   void RefreshDisplay();
-  // The window's 100 ms beat: while the preview runs, its frame first, so that the refresh
+  // The window's beat, every kBeatMs: while the preview runs, its frame first, so that the refresh
   // shows the frame's counters in the same repaint.
   void Beat();
   bool PreviewRunning() const { return editor_.PreviewRunning(); }

@@ -67,8 +67,9 @@ std::span<const CellColour> ProgramMemory::ProgramScenes(int k) const {
 
 void ProgramMemory::SetProgram(int k, int sceneCount, int effectMode) {
   if (!ValidProgram(k)) return;
-  table_[2 * (k - 1)] = sceneCount;
-  table_[2 * (k - 1) + 1] = effectMode;
+  const ProgramPlaces places = PlacesOfProgram(k);
+  table_[places.SceneCount] = sceneCount;
+  table_[places.EffectMode] = effectMode;
 }
 
 void ProgramMemory::Replace(const ProgramTableArray& table, const ProgramStoreArray& store) {

@@ -18,8 +18,12 @@ class ProgramMemory {
   ProgramMemory();
 
   static bool ValidProgram(int k) { return k >= 1 && k <= kPrograms; }
-  int SceneCountOf(int k) const { return ValidProgram(k) ? table_[2 * (k - 1)] : 0; }
-  int EffectModeOf(int k) const { return ValidProgram(k) ? table_[2 * (k - 1) + 1] : 0; }
+  int SceneCountOf(int k) const {
+    return ValidProgram(k) ? table_[PlacesOfProgram(k).SceneCount] : 0;
+  }
+  int EffectModeOf(int k) const {
+    return ValidProgram(k) ? table_[PlacesOfProgram(k).EffectMode] : 0;
+  }
   // Sum of the scene counts of programs 1..k-1; UsedScenes() for k = 57.
   int ProgramStart(int k) const;
   int UsedScenes() const { return ProgramStart(kPrograms + 1); }

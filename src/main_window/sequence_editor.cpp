@@ -8,6 +8,21 @@
 
 namespace lumora {
 
+namespace {
+
+// Leaving a running or halted preview stops it at scene 1, shown from its slot; true when
+// there was a preview to leave. The editor and EditingSnapshot both follow this rule.
+bool LeavePreviewOf(SceneStore& store, bool& previewRunning, bool& screenShowsPreviewFrame) {
+  if (!previewRunning && !screenShowsPreviewFrame) return false;
+  previewRunning = false;
+  screenShowsPreviewFrame = false;
+  store.CurrentScene = 1;
+  store.LoadScene(0);
+  return true;
+}
+
+}  // namespace
+
 SequenceEditor::SequenceEditor(MainWindowView& view, FileDialogs& dialogs, MessageBoxes& messages)
     : view_(view), dialogs_(dialogs), messages_(messages), paint_(view) {
   store_.EffectMode = EffectNormal;
@@ -35,7 +50,7 @@ void SequenceEditor::ShowSceneCounters() {
 }
 
 void SequenceEditor::ShowEffectMode() {
-  if (store_.EffectMode >= EffectNormal && store_.EffectMode <= EffectWave2) {
+  if (IsEffectMode(store_.EffectMode)) {
     view_.ShowEffectMode(store_.EffectMode);
   }
 }
@@ -62,11 +77,9 @@ bool SequenceEditor::LoadSequence(int count, int effectMode, std::span<const Cel
 // Editing commands.
 
 void SequenceEditor::LeavePreview() {
-  if (previewRunning_ || screenShowsPreviewFrame_) {
-    StopPreview();
-    LoadScene(0);
-    ShowSceneCounters();
-  }
+  if (!LeavePreviewOf(store_, previewRunning_, screenShowsPreviewFrame_)) return;
+  RedrawGrid();
+  ShowSceneCounters();
 }
 
 void SequenceEditor::StepScene(int delta) {
@@ -232,13 +245,7 @@ SequenceSnapshot SequenceEditor::Snapshot() const {
 
 SequenceSnapshot SequenceEditor::EditingSnapshot() const {
   SequenceSnapshot snapshot = Snapshot();
-  if (snapshot.previewRunning || snapshot.screenShowsPreviewFrame) {
-    // What LeavePreview does: stop at scene 1 and show its slot.
-    snapshot.previewRunning = false;
-    snapshot.screenShowsPreviewFrame = false;
-    snapshot.store.CurrentScene = 1;
-    snapshot.store.LoadScene(0);
-  }
+  LeavePreviewOf(snapshot.store, snapshot.previewRunning, snapshot.screenShowsPreviewFrame);
   return snapshot;
 }
 

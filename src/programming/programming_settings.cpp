@@ -15,7 +15,7 @@ int ProgrammingSettings::Store(Spinner spinner, int position) {
 }
 
 void ProgrammingSettings::UpdateSoloProgram() {
-  soloProgram_ = static_cast<std::uint8_t>(autoChosen_ ? Position(Spinner::Auto) + 55
+  soloProgram_ = static_cast<std::uint8_t>(autoChosen_ ? kPrograms + Position(Spinner::Auto) - 1
                                                        : Position(Spinner::Program) - 1);
 }
 

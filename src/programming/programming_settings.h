@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "common/program_tables.h"
+
 namespace lumora {
 
 enum class ProgrammerKind : std::uint8_t { UsbProgrammer, StandardProgrammer };
@@ -18,11 +20,11 @@ struct SpinnerRange {
   int Initial;
 };
 inline constexpr std::array<SpinnerRange, kSpinnerCount> kSpinnerRanges = {{
-    {1, 504, 1},  // DMX address
-    {1, 56, 1},   // DMX program
-    {1, 32, 20},  // speed
-    {1, 16, 16},  // number of tubes
-    {1, 7, 1},    // auto program
+    {1, 504, 1},            // DMX address
+    {1, kPrograms, 1},      // DMX program
+    {1, 32, 20},            // speed
+    {1, kTubes, kTubes},    // number of tubes
+    {1, kAutoPrograms, 1},  // auto program
 }};
 
 // Step of the address spinner before and during auto-repeat.
@@ -47,7 +49,7 @@ class ProgrammingSettings {
   std::int32_t TargetAddress() const { return targetAddress_; }
   std::uint8_t AddressLow() const { return LowByte(targetAddress_); }
   std::uint8_t AddressHigh() const { return HighByte(targetAddress_); }
-  // DMX program k as k - 1, auto program k as 55 + k.
+  // DMX program k as k - 1, auto program k after them, as kPrograms - 1 + k.
   std::uint8_t SoloProgram() const { return soloProgram_; }
   std::uint8_t SoloSpeed() const { return soloSpeed_; }
   std::uint8_t TubeCount() const { return tubeCount_; }
@@ -90,7 +92,7 @@ class ProgrammingSettings {
   std::atomic<std::int32_t> targetAddress_{0};
   std::atomic<std::uint8_t> soloProgram_{0};
   std::atomic<std::uint8_t> soloSpeed_{19};
-  std::atomic<std::uint8_t> tubeCount_{16};
+  std::atomic<std::uint8_t> tubeCount_{kTubes};
   std::atomic<ProgrammerKind> kind_{ProgrammerKind::UsbProgrammer};
 };
 

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "cli/gif_commands.h"
-#include "cli/gif_file.h"
+#include "cli/gif/gif_commands.h"
+#include "cli/gif/gif_file.h"
 #include "files/project_file.h"
 #include "files/sequence_file.h"
 #include "files/table_file.h"

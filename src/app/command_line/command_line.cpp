@@ -171,9 +171,9 @@ std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, 
       return out ? 0 : 1;
     case CommandLineAction::Error:
       err << answer.Text << std::flush;
-      return 2;
+      return kExitUsage;
   }
-  return 2;
+  return kExitUsage;
 }
 
 }  // namespace lumora

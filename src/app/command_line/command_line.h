@@ -7,6 +7,9 @@
 
 namespace lumora {
 
+// The exit status of a wrong command line (and of a wrong LUMORA_ADAPTER).
+inline constexpr int kExitUsage = 2;
+
 // What the command line asks for before any window exists.
 enum class CommandLineAction { Run, Help, Version, Error };
 
@@ -28,8 +31,8 @@ struct CommandLineAnswer {
 CommandLineAnswer ReadCommandLine(const std::vector<std::string>& arguments);
 
 // Prints the help or version text to out, or an error to err, and gives the exit code
-// (0, or 2 for an error); gives nothing when the program should start its windows, and then
-// puts the answer, with the language and the files, into run.
+// (0, or kExitUsage for an error); gives nothing when the program should start its windows, and
+// then puts the answer, with the language and the files, into run.
 std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, std::ostream& out,
                                      std::ostream& err, CommandLineAnswer* run = nullptr);
 

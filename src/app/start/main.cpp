@@ -15,13 +15,14 @@
 #include "app/start/qt_defaults.h"
 #include "app/start/window_set.h"
 #include "app/widgets/translation.h"
+#include "app/widgets/window_title.h"
 #include "programming/adapter_choice.h"
 #include "programming/adapters/system_usb_line.h"
 
 namespace {
 
 void ShowStartError(const QString& text) {
-  QMessageBox::critical(nullptr, QStringLiteral("Lumora"), text);
+  QMessageBox::critical(nullptr, lumora::WindowTitle(), text);
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ int main(int argc, char* argv[]) {
                                                          lumora::MakeSystemUsbLine, uiLanguage);
     if (!choice.Adapter) {
       ShowStartError(lumora::TranslatedMessage(choice.Reason, choice.Value));
-      return 2;
+      return lumora::kExitUsage;
     }
     lumora::WindowSet windows(std::move(choice.Adapter));
     windows.Main().show();

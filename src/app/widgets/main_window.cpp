@@ -18,12 +18,13 @@
 #include "app/widgets/tube_grid.h"
 #include "app/widgets/up_down.h"
 #include "app/widgets/window_icon.h"
+#include "app/widgets/window_title.h"
+#include "main_window/effect_modes.h"
+#include "main_window/preview_beat.h"
 
 namespace lumora {
 
 namespace {
-
-constexpr int kTimerIntervalMs = 100;
 
 std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
   switch (button) {
@@ -59,7 +60,7 @@ MainWindow::MainWindow(FileDialogs& dialogs, MessageBoxes& messages, QWidget* pa
                           Qt::WindowCloseButtonHint),
       model_(*this, dialogs, messages) {
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Lumora"));
+  setWindowTitle(WindowTitle());
   setWindowIcon(WindowIcon());
   setFixedSize(576, 546);
   move(221, 119);
@@ -93,7 +94,7 @@ MainWindow::MainWindow(FileDialogs& dialogs, MessageBoxes& messages, QWidget* pa
   connect(tabs_, &QTabWidget::currentChanged, this, [this] { TabChanged(); });
 
   beat_.setObjectName(QStringLiteral("Timer2"));
-  beat_.setInterval(kTimerIntervalMs);
+  beat_.setInterval(kBeatMs);
   connect(&beat_, &QTimer::timeout, this, [this] { BeatTick(); });
 
   BuildShortcuts();
@@ -123,8 +124,8 @@ void MainWindow::ShowSceneCounters(int sceneCount, int currentScene) {
 }
 
 void MainWindow::ShowEffectMode(int effectMode) {
-  if (effectMode >= 1 && effectMode <= static_cast<int>(effectButtons_.size())) {
-    effectButtons_[effectMode - 1]->setChecked(true);
+  if (IsEffectMode(effectMode)) {
+    effectButtons_[effectMode - EffectNormal]->setChecked(true);
   }
 }
 

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -7,6 +8,7 @@
 #include "app/widgets/button_images.h"
 #include "app/widgets/controls.h"
 #include "app/widgets/main_window.h"
+#include "main_window/effect_modes.h"
 
 namespace lumora {
 
@@ -29,11 +31,10 @@ void MainWindow::BuildSequenceTab(QWidget* page) {
 
   QGroupBox* groupBox1 =
       MakeGroupBox(page, QStringLiteral("GroupBox1"), {16, 72, 209, 225}, tr("Sceny"));
-  const char* const effectCaptions[] = {QT_TR_NOOP("normal"), QT_TR_NOOP("fala1"),
-                                        QT_TR_NOOP("fala2")};
-  for (int i = 0; i < 3; ++i) {
-    effectButtons_[i] = MakeRadioButton(groupBox1, QStringLiteral("RadioButton%1").arg(i + 1),
-                                        {8 + 64 * i, 16, 57, 17}, tr(effectCaptions[i]));
+  for (int i = 0; i < kEffectModes; ++i) {
+    effectButtons_[i] = MakeRadioButton(
+        groupBox1, QStringLiteral("RadioButton%1").arg(i + 1), {8 + 64 * i, 16, 57, 17},
+        QCoreApplication::translate("effect mode", kEffectModeNames[i].data()));
   }
   effectButtons_[0]->setChecked(true);
   for (int i = 0; i < 3; ++i) {

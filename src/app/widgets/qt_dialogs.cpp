@@ -6,6 +6,7 @@
 
 #include "app/widgets/path_text.h"
 #include "app/widgets/translation.h"
+#include "app/widgets/window_title.h"
 
 namespace lumora {
 
@@ -23,7 +24,7 @@ QString NameFilter(FileKind kind) {
 }
 
 void RunMessageBox(QMessageBox::Icon icon, std::string_view text) {
-  QMessageBox box(icon, QStringLiteral("Lumora"), TranslatedMessage(text), QMessageBox::Ok,
+  QMessageBox box(icon, WindowTitle(), TranslatedMessage(text), QMessageBox::Ok,
                   QApplication::activeWindow());
   box.exec();
 }

@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/widgets/window_title.h"
+
 namespace lumora {
 
 namespace {
@@ -22,8 +24,7 @@ void MakeRoomForTheExplanation(QMessageBox& box) {
 }  // namespace
 
 CloseAnswer QtCloseQuestion::Ask(UnsavedWork unsaved) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Lumora"), QString(), QMessageBox::NoButton,
-                  window_);
+  QMessageBox box(QMessageBox::Warning, WindowTitle(), QString(), QMessageBox::NoButton, window_);
   QString save;
   if (unsaved.Sequence && unsaved.Project) {
     box.setText(tr("Zapisać zmiany sekwencji i projektu przed zamknięciem?"));
@@ -51,8 +52,8 @@ CloseAnswer QtCloseQuestion::Ask(UnsavedWork unsaved) {
 }
 
 bool QtRecoveryQuestions::OfferRestore() {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Lumora"),
-                  tr("Przywrócić niezapisaną pracę?"), QMessageBox::NoButton, window_);
+  QMessageBox box(QMessageBox::Question, WindowTitle(), tr("Przywrócić niezapisaną pracę?"),
+                  QMessageBox::NoButton, window_);
   box.setInformativeText(
       tr("Lumora zakończyła się bez zapisania zmian. Ctrl+Z cofa "
          "przywrócenie; odrzucona praca zostanie usunięta."));
@@ -68,7 +69,7 @@ bool QtRecoveryQuestions::OfferRestore() {
 }
 
 void QtRecoveryQuestions::ReportDamaged(const std::string& folder) {
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Lumora"),
+  QMessageBox box(QMessageBox::Warning, WindowTitle(),
                   tr("Kopii niezapisanej pracy nie da się odczytać."), QMessageBox::Ok, window_);
   box.setInformativeText(tr("Odłożono ją do folderu %1.")
                              .arg(QDir::toNativeSeparators(QString::fromStdString(folder))));

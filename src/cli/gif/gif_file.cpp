@@ -1,4 +1,4 @@
-#include "cli/gif_file.h"
+#include "cli/gif/gif_file.h"
 
 #include <gif_lib.h>
 
@@ -20,8 +20,8 @@ int PassToSink(GifFileType* gif, const GifByteType* bytes, int length) {
 }
 
 GifColorType GifColourOf(CellColour colour) {
-  return {static_cast<GifByteType>(colour & 0xFF), static_cast<GifByteType>((colour >> 8) & 0xFF),
-          static_cast<GifByteType>((colour >> 16) & 0xFF)};
+  const Rgb rgb = RgbOf(colour);
+  return {rgb.Red, rgb.Green, rgb.Blue};
 }
 
 struct MapDeleter {

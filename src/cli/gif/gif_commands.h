@@ -4,10 +4,12 @@
 #include <ostream>
 #include <string>
 
+#include "main_window/preview_beat.h"
+
 namespace lumora::cli {
 
-// The preview's pace: 10 frames a second.
-inline constexpr int kFrameDelayCs = 10;
+// The preview's pace as a GIF frame's delay, in hundredths of a second.
+inline constexpr int kFrameDelayCs = kBeatMs / 10;
 // A default render stops here even if the sequence has not come to its end.
 inline constexpr int kMaxRenderFrames = 20000;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/tube_picture.h"
+#include "cli/gif/tube_picture.h"
 
 struct GifFileType;
 struct GraphicsControlBlock;

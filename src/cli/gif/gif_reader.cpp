@@ -1,4 +1,4 @@
-#include "cli/gif_reader.h"
+#include "cli/gif/gif_reader.h"
 
 #include <gif_lib.h>
 
@@ -25,7 +25,7 @@ std::string ErrorText(int code) {
 }
 
 CellColour ColourOf(const GifColorType& c) {
-  return CellColour{c.Red} | CellColour{c.Green} << 8 | CellColour{c.Blue} << 16;
+  return CellColourOf({c.Red, c.Green, c.Blue});
 }
 
 std::string SizeText(long width, long height) {

@@ -1,4 +1,4 @@
-#include "cli/tube_picture.h"
+#include "cli/gif/tube_picture.h"
 
 #include "main_window/tube_layout.h"
 

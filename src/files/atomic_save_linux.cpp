@@ -43,19 +43,6 @@ std::optional<std::filesystem::path> EndOfLinks(std::filesystem::path path) {
   return std::nullopt;
 }
 
-// A save killed between naming its temporary and the rename leaves a complete temporary
-// beside the untouched target; once the process that made it is gone, nothing will use it.
-void RemoveLeftTemporaries(const std::filesystem::path& target) {
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(FolderOf(target), error), end;
-       !error && entry != end; entry.increment(error)) {
-    const auto maker = static_cast<pid_t>(MakerOf(entry->path(), target));
-    if (maker > 0 && maker != ::getpid() && ::kill(maker, 0) != 0 && errno == ESRCH) {
-      ::unlink(entry->path().c_str());
-    }
-  }
-}
-
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t done = ::write(fd, bytes.data(), bytes.size());
@@ -121,8 +108,7 @@ bool AtomicSave::OpenUnnamed() {
 
 bool AtomicSave::OpenNamed() {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::filesystem::path name =
-        TemporaryName(target_, static_cast<unsigned long>(::getpid()));
+    const std::filesystem::path name = TemporaryName(target_, ThisProcess());
     fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd_ >= 0) temporary_ = name;
     if (fd_ >= 0 || errno != EEXIST) return fd_ >= 0;
@@ -140,8 +126,7 @@ bool AtomicSave::Write(std::string_view bytes) {
 bool AtomicSave::Name() {
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    const std::filesystem::path name =
-        TemporaryName(target_, static_cast<unsigned long>(::getpid()));
+    const std::filesystem::path name = TemporaryName(target_, ThisProcess());
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
       temporary_ = name;
       return true;

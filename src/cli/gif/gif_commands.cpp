@@ -1,17 +1,17 @@
-#include "cli/gif_commands.h"
+#include "cli/gif/gif_commands.h"
 
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "cli/exit_codes.h"
-#include "cli/gif_file.h"
-#include "cli/gif_reader.h"
+#include "cli/gif/gif_file.h"
+#include "cli/gif/gif_reader.h"
+#include "cli/gif/tube_picture.h"
 #include "cli/headless_window.h"
 #include "cli/output_file.h"
 #include "cli/progress_bar.h"
 #include "cli/refusal_reason.h"
-#include "cli/tube_picture.h"
 #include "files/atomic_save.h"
 #include "files/input_file.h"
 #include "files/sequence_file.h"
@@ -26,7 +26,7 @@ namespace {
 // the end never comes: its one pass is the one picture.
 int PassLength(MainWindowModel& model) {
   const int mode = model.Editor().Store().EffectMode;
-  if (mode != EffectNormal && mode != EffectWave1 && mode != EffectWave2) return 1;
+  if (!IsEffectMode(mode)) return 1;
   for (int frame = 1; frame < kMaxRenderFrames; ++frame) {
     model.PreviewTick();
     if (model.Editor().TakeSequenceEnd()) return frame;
@@ -82,11 +82,7 @@ int RenderSequence(const RenderRequest& request, std::ostream& out, std::ostream
     if (terminal) progress.Show((frame + 1) * 100 / count);
   }
   if (terminal) progress.Finish(drawn);
-  if (!gif.Finish() || !drawn || !file.Commit()) {
-    err << request.output << ": could not be written\n";
-    return kExitRefused;
-  }
-  return kExitSuccess;
+  return Written(gif.Finish() && drawn && file.Commit(), request.output, err);
 }
 
 int ImportGif(const std::string& gif, const std::string& output, int effectMode, int every,
@@ -116,11 +112,8 @@ int ImportGif(const std::string& gif, const std::string& output, int effectMode,
   std::vector<CellColour> cells;
   for (const std::vector<CellColour>& frame : frames)
     cells.insert(cells.end(), frame.begin(), frame.end());
-  if (!SaveSequenceFile(output, static_cast<int>(frames.size()), effectMode, cells)) {
-    err << output << ": could not be written\n";
-    return kExitRefused;
-  }
-  return kExitSuccess;
+  return Written(SaveSequenceFile(output, static_cast<int>(frames.size()), effectMode, cells),
+                 output, err);
 }
 
 }  // namespace lumora::cli
