@@ -63,7 +63,7 @@ const AdapterForm* FormOf(std::string_view value, std::string_view& rest) {
 
 }  // namespace
 
-AdapterChoice ChooseAdapter(std::string_view value, const UsbLineFactory& makeUsbAdapter,
+AdapterChoice ChooseAdapter(std::string_view value, const UsbLineFactory& makeUsbLine,
                             UiLanguage reportLanguage) {
   std::string_view rest;
   const AdapterForm* form = FormOf(value, rest);
@@ -80,7 +80,7 @@ AdapterChoice ChooseAdapter(std::string_view value, const UsbLineFactory& makeUs
       if (rest.empty()) return Failure(AdapterProblem::NoSerialDevice, kNoSerialDevice);
       return AdapterChoice{std::make_unique<TtyAdapter>(SerialDevicePath(rest))};
   }
-  std::unique_ptr<ProgrammerLine> adapter = makeUsbAdapter ? makeUsbAdapter() : nullptr;
+  std::unique_ptr<ProgrammerLine> adapter = makeUsbLine ? makeUsbLine() : nullptr;
   if (!adapter) return Failure(AdapterProblem::NoUsbDriver, kNoUsbDriver);
   return AdapterChoice{std::move(adapter)};
 }

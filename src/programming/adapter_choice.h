@@ -76,11 +76,11 @@ struct AdapterChoice {
 };
 
 // Chooses the adapter from the value of LUMORA_ADAPTER (the caller reads the variable;
-// unset is passed as empty), by kAdapterForms: usb -> makeUsbAdapter(); virtual -> a
+// unset is passed as empty), by kAdapterForms: usb -> makeUsbLine(); virtual -> a
 // VirtualAdapter without files; virtual:DIR -> a VirtualAdapter writing into DIR, created if
 // missing; the serial form of this system -> a TtyAdapter on the serial device. A virtual
 // controller writes its report in reportLanguage.
-AdapterChoice ChooseAdapter(std::string_view value, const UsbLineFactory& makeUsbAdapter,
+AdapterChoice ChooseAdapter(std::string_view value, const UsbLineFactory& makeUsbLine,
                             UiLanguage reportLanguage = UiLanguage::Polish);
 
 }  // namespace lumora

@@ -82,8 +82,8 @@ void ProgrammingWindowSoakTest::randomUseNeverDamagesATransfer() {
   QVERIFY(model.SendToController());
   auto adapter = std::make_unique<VirtualAdapter>();
   controller_ = adapter.get();
-  programmingWindow_ = std::make_unique<ProgrammingWindow>(std::move(adapter),
-                                                           std::make_unique<PeriodicTimer>(), dialogs_);
+  programmingWindow_ = std::make_unique<ProgrammingWindow>(
+      std::move(adapter), std::make_unique<PeriodicTimer>(), dialogs_);
   programmingWindow_->HandOver(model.Output().Image());
   programmingWindow_->show();
   QVERIFY(QTest::qWaitForWindowExposed(programmingWindow_.get()));

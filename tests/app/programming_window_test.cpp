@@ -18,7 +18,7 @@
 #include <QThread>
 #include <QtTest>
 
-#include "absent_usb_adapter.h"
+#include "absent_usb_line.h"
 #include "app/widgets/main_window.h"
 #include "app/widgets/panel.h"
 #include "app/widgets/programming_window.h"
@@ -670,7 +670,7 @@ void ProgrammingWindowTest::withoutADeviceEveryShowingShowsTheMessageAndProgramm
   auto unplugged = std::make_unique<VirtualAdapter>();
   unplugged->SetDevicePresent(false);
   VirtualAdapter* plugLater = unplugged.get();
-  std::unique_ptr<ProgrammerLine> adapters[] = {testing::AbsentUsbAdapter(), std::move(unplugged)};
+  std::unique_ptr<ProgrammerLine> adapters[] = {testing::AbsentUsbLine(), std::move(unplugged)};
   for (auto& adapter : adapters) {
     dialogs_.errors.clear();
     ProgrammingWindow form(std::move(adapter), std::make_unique<ManualTicker>(), dialogs_,
@@ -685,7 +685,7 @@ void ProgrammingWindowTest::withoutADeviceEveryShowingShowsTheMessageAndProgramm
         QVERIFY(!ProgramButton(&form)->isEnabled());
       });
     }
-    const std::string missing = &adapter == &adapters[0] ? testing::AbsentUsbAdapterMessage()
+    const std::string missing = &adapter == &adapters[0] ? testing::AbsentUsbLineMessage()
                                                          : std::string(message::NoProgrammer);
     QCOMPARE(dialogs_.errors, std::vector<std::string>(2, missing));
     if (&adapter == &adapters[1]) {

@@ -102,12 +102,16 @@ class WindowDriver : public QObject {
   }
 
  private:
-  QWidget* Form1() const { return TopLevel("Form1"); }
-  QWidget* Form2() const { return TopLevel("Form2"); }
-  QProgressBar* Progress() const { return Named<QProgressBar>(Form2(), "ProgressBar1"); }
-  QAbstractButton* ProgramButton() const { return Named<QAbstractButton>(Form2(), "SpeedButton1"); }
+  QWidget* MainWindow() const { return TopLevel("Form1"); }
+  QWidget* ProgrammingWindow() const { return TopLevel("Form2"); }
+  QProgressBar* Progress() const {
+    return Named<QProgressBar>(ProgrammingWindow(), "ProgressBar1");
+  }
+  QAbstractButton* ProgramButton() const {
+    return Named<QAbstractButton>(ProgrammingWindow(), "SpeedButton1");
+  }
   bool ProgrammingWindowReady() const {
-    return QApplication::activeModalWidget() == Form2() && ProgramButton() &&
+    return QApplication::activeModalWidget() == ProgrammingWindow() && ProgramButton() &&
            ProgramButton()->isEnabled();
   }
   static QMessageBox* MessageBox() {
@@ -127,14 +131,15 @@ class WindowDriver : public QObject {
 
   void BuildSteps() {
     steps_ = {
-        {"the main window", [this] { return Form1() && Form1()->isVisible(); },
+        {"the main window", [this] { return MainWindow() && MainWindow()->isVisible(); },
          [this] {
-           auto* tabs = Form1()->findChild<QTabBar*>();
+           auto* tabs = MainWindow()->findChild<QTabBar*>();
            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
          },
          kWindowMs},
-        {"the configuration tab", [this] { return Named(Form1(), "SpeedButton9")->isVisible(); },
-         [this] { Click(Named(Form1(), "SpeedButton9")); }, kWindowMs},
+        {"the configuration tab",
+         [this] { return Named(MainWindow(), "SpeedButton9")->isVisible(); },
+         [this] { Click(Named(MainWindow(), "SpeedButton9")); }, kWindowMs},
         {"the file dialog of \"Otwórz projekt\"",
          [] { return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr; },
          [this] {
@@ -147,10 +152,10 @@ class WindowDriver : public QObject {
         // The memory gauge fills up with the project's 880 scenes.
         {"the project's 880 scenes",
          [this] {
-           auto* gauge = Named<QProgressBar>(Form1(), "ProgressBar1");
+           auto* gauge = Named<QProgressBar>(MainWindow(), "ProgressBar1");
            return !QApplication::activeModalWidget() && gauge->value() == lumora::StoreCapacity;
          },
-         [this] { Click(Named(Form1(), "SpeedButton14")); }, kWindowMs},
+         [this] { Click(Named(MainWindow(), "SpeedButton14")); }, kWindowMs},
         {"the programming window with the chip open", [this] { return ProgrammingWindowReady(); },
          [this] { Picture("opened"); }, kWindowMs},
         // libftdi has taken the chip from the kernel's serial driver, whose device node goes.
@@ -174,20 +179,20 @@ class WindowDriver : public QObject {
          },
          kTransferMs},
         {"the programming window after the message",
-         [this] { return QApplication::activeModalWidget() == Form2(); },
+         [this] { return QApplication::activeModalWidget() == ProgrammingWindow(); },
          [this] {
            Say("after window-cut progress " + std::to_string(Progress()->value()) +
                ", \"Programuj sterownik\" " +
                (ProgramButton()->isEnabled() ? "enabled" : "disabled"));
-           QTest::keyClick(Form2(), Qt::Key_Escape);
+           QTest::keyClick(ProgrammingWindow(), Qt::Key_Escape);
          },
          kWindowMs},
-        {"the programming window closed", [this] { return !Form2()->isVisible(); }, [] {},
-         kWindowMs},
+        {"the programming window closed", [this] { return !ProgrammingWindow()->isVisible(); },
+         [] {}, kWindowMs},
         {"the chip gone from the bus", [] { return !ChipPresent(); },
          [] { Say("plug window-again"); }, kWindowMs},
         {"the chip plugged in again", [] { return ChipPresent(); },
-         [this] { Click(Named(Form1(), "SpeedButton14")); }, kWindowMs},
+         [this] { Click(Named(MainWindow(), "SpeedButton14")); }, kWindowMs},
         {"the programming window with the new chip open",
          [this] { return ProgrammingWindowReady(); }, [this] { StartTransfer("window-again"); },
          kWindowMs},
@@ -195,16 +200,16 @@ class WindowDriver : public QObject {
          [this] {
            Picture("programmed");
            Say("done window-again");
-           QTest::keyClick(Form2(), Qt::Key_Escape);
+           QTest::keyClick(ProgrammingWindow(), Qt::Key_Escape);
          },
          kTransferMs},
-        {"the programming window closed again", [this] { return !Form2()->isVisible(); }, [] {},
-         kWindowMs},
+        {"the programming window closed again",
+         [this] { return !ProgrammingWindow()->isVisible(); }, [] {}, kWindowMs},
         // ... and gives it back when the window closes.
         {"the chip's /dev/ttyUSB* back", [] { return SerialDeviceNode(); },
          [this] {
            Say("ttyUSB window-closed back");
-           Form1()->close();
+           MainWindow()->close();
          },
          kDeviceNodeMs},
     };
@@ -246,10 +251,10 @@ class WindowDriver : public QObject {
   // The visible windows drawn where they are, the modal ones last, as a person sees them.
   void Picture(const char* name) {
     std::vector<QWidget*> shown;
-    for (QWidget* window : {Form1(), Form2()}) {
+    for (QWidget* window : {MainWindow(), ProgrammingWindow()}) {
       if (window && window->isVisible()) shown.push_back(window);
     }
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != Form2()) {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != ProgrammingWindow()) {
       shown.push_back(modal);
     }
     QRect screen;

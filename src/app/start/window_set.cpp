@@ -25,9 +25,9 @@ ProgrammingWindow& WindowSet::Programming() {
     systemRealtime_ = SystemRealtimeBroker();
     realtime_ = std::make_unique<UiThreadBroker>(*systemRealtime_);
     programmingWindow_ = std::make_unique<ProgrammingWindow>(
-        std::move(adapter_),
-        std::make_unique<PeriodicTimer>(
-            [this](const TimerThreadStart& start) { realtime_->TimerThreadStarted(start); }),
+        std::move(adapter_), std::make_unique<PeriodicTimer>([this](const TimerThreadStart& start) {
+          realtime_->TimerThreadStarted(start);
+        }),
         messages_, &mainWindow_);
   }
   return *programmingWindow_;

@@ -1,6 +1,6 @@
 #include <array>
 
-#include "absent_usb_adapter.h"
+#include "absent_usb_line.h"
 #include "common/dialogs.h"
 #include "programming/adapters/ftdi_adapter.h"
 
@@ -13,11 +13,11 @@ constexpr std::array<UsbId, 1> kNoSuchChip = {{{0x0403, 0x0000}}};
 
 }  // namespace
 
-std::unique_ptr<ProgrammerLine> AbsentUsbAdapter() {
+std::unique_ptr<ProgrammerLine> AbsentUsbLine() {
   return std::make_unique<FtdiAdapter>(kNoSuchChip);
 }
 
-std::string AbsentUsbAdapterMessage() {
+std::string AbsentUsbLineMessage() {
   return std::string(message::NoProgrammer);
 }
 
