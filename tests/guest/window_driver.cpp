@@ -125,6 +125,13 @@ class WindowDriver : public QObject {
   }
   void StartTransfer(const std::string& name) {
     highestProgress_ = 0;
+    // Every value the bar takes, not only those a poll finds: on a slow guest the last page
+    // and the reset to 0 may come within one poll.
+    if (QProgressBar* progress = Progress(); progress != watchedProgress_) {
+      watchedProgress_ = progress;
+      connect(progress, &QProgressBar::valueChanged, this,
+              [this](int value) { highestProgress_ = std::max(highestProgress_, value); });
+    }
     Click(ProgramButton());
     Say("start " + name);
   }
@@ -218,9 +225,6 @@ class WindowDriver : public QObject {
   void Poll() {
     // Qt Test's events run the event loop themselves: an action's own events come first.
     if (acting_) return;
-    if (QProgressBar* progress = Progress()) {
-      highestProgress_ = std::max(highestProgress_, progress->value());
-    }
     if (step_ >= steps_.size()) return;
     // Steps advance before they act: an action may open a modal window, whose event loop
     // runs the next polls.
@@ -279,6 +283,7 @@ class WindowDriver : public QObject {
   QTimer poll_;
   QElapsedTimer clock_;
   int highestProgress_ = 0;
+  QProgressBar* watchedProgress_ = nullptr;
 };
 
 class WindowDriverPlugin : public QGenericPlugin {
