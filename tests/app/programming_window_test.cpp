@@ -201,6 +201,9 @@ void ProgrammingWindowTest::SendAndRun(QDialog& dialog, const std::function<void
     if (ran || QApplication::activeModalWidget() != &dialog) return;
     ran = true;
     poll.stop();
+    // The window opens its adapter from a call it queues as it shows; on Windows the poll may
+    // come first, before the window is ready for the test's clicks and ticks.
+    QCoreApplication::sendPostedEvents(&dialog, QEvent::MetaCall);
     whileShown();
     dialog.close();
   });
