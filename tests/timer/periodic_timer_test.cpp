@@ -22,6 +22,8 @@ using testing::WaitFor;
 TEST(PeriodicTimerTest, StopWaitsForTheRunningTick) {
   PeriodicTimer timer;
   std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
   std::atomic<int> calls = 0;
   std::atomic<bool> left = false;
   const std::thread::id caller = std::this_thread::get_id();
@@ -30,13 +32,23 @@ TEST(PeriodicTimerTest, StopWaitsForTheRunningTick) {
     if (std::this_thread::get_id() == caller) onCaller = true;
     if (calls++ == 0) {
       entered.set_value();
-      std::this_thread::sleep_for(30ms);
+      released.wait();
       left = true;
     }
   });
   entered.get_future().wait();
-  timer.Stop();
-  EXPECT_TRUE(left);
+  // The tick is held: a Stop that does not wait for it returns while it runs.
+  std::atomic<bool> stopped = false;
+  std::atomic<bool> leftWhenStopped = false;
+  std::thread stopper([&] {
+    timer.Stop();
+    leftWhenStopped = left.load();
+    stopped = true;
+  });
+  WaitFor([&] { return stopped.load(); }, 200ms);
+  release.set_value();
+  stopper.join();
+  EXPECT_TRUE(leftWhenStopped);
   EXPECT_FALSE(onCaller);
 }
 

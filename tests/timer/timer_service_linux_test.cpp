@@ -96,34 +96,48 @@ TEST(TimerServiceLinuxTest, ClosedGateSleepsWithoutDeadlineInTheOrdinaryClass) {
   EXPECT_TRUE(Ended(thread));
 }
 
-struct SlowTick {
+struct HeldTick {
   std::promise<void> entered;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
   std::atomic<bool> left = false;
   std::atomic<int> calls = 0;
   std::atomic<pid_t> thread = 0;
 };
 
-void EnterAndLinger(std::uint32_t, std::uint32_t, std::uintptr_t user, std::uintptr_t,
-                    std::uintptr_t) {
-  auto& tick = *reinterpret_cast<SlowTick*>(user);
+void EnterAndHold(std::uint32_t, std::uint32_t, std::uintptr_t user, std::uintptr_t,
+                  std::uintptr_t) {
+  auto& tick = *reinterpret_cast<HeldTick*>(user);
   if (tick.calls++ == 0) {
     tick.thread = gettid();
     tick.entered.set_value();
-    std::this_thread::sleep_for(30ms);
+    tick.released.wait();
     tick.left = true;
   }
 }
 
 // The kill returns after the callback and the thread have ended, so none can follow.
 TEST(TimerServiceLinuxTest, KillWaitsForTheRunningCallbackAndTheThread) {
-  SlowTick tick;
-  const std::uint32_t id = StartTimer(1, 0, EnterAndLinger, reinterpret_cast<std::uintptr_t>(&tick),
+  HeldTick tick;
+  const std::uint32_t id = StartTimer(1, 0, EnterAndHold, reinterpret_cast<std::uintptr_t>(&tick),
                                       TimerKind::Periodic, TimerGate::Open);
   ASSERT_NE(id, 0u);
   tick.entered.get_future().wait();
-  EXPECT_EQ(StopTimer(id), TimerResult::Done);
-  EXPECT_TRUE(tick.left);
-  EXPECT_TRUE(Ended(tick.thread));
+  // The callback is held: a kill that does not wait for it returns while it runs.
+  std::atomic<bool> stopped = false;
+  std::atomic<bool> leftWhenStopped = false;
+  std::atomic<bool> endedWhenStopped = false;
+  std::thread killer([&] {
+    EXPECT_EQ(StopTimer(id), TimerResult::Done);
+    leftWhenStopped = tick.left.load();
+    endedWhenStopped = Ended(tick.thread);
+    stopped = true;
+  });
+  WaitFor([&] { return stopped.load(); }, 200ms);
+  tick.release.set_value();
+  killer.join();
+  EXPECT_TRUE(leftWhenStopped);
+  EXPECT_TRUE(endedWhenStopped);
 }
 
 struct SelfKill {

@@ -6,7 +6,7 @@
 namespace lumora {
 
 // The XDG base directories' state home; Qt names it only from 6.7 on. A relative value is
-// ignored, as the specification says.
+// ignored, as the XDG base directory rules have it.
 std::string UserStateFolder() {
   QString home = qEnvironmentVariable("XDG_STATE_HOME");
   if (!QDir::isAbsolutePath(home)) {
